@@ -1,0 +1,27 @@
+#include "Ambiente.h"
+
+#include "Schermata.h"
+
+#include "Dialoghi.h"
+
+Ambiente::Ambiente(Casuale &casuale_, Suonatore &suonatore_, Dialoghi &dialoghi_,
+                   TestiInformazioni informazioni_, QString cartellaProgramma_)
+    : casuale(casuale_), suonatore(suonatore_), dialoghi(dialoghi_), navigatore(*this),
+      informazioni(std::move(informazioni_)), cartellaProgramma(std::move(cartellaProgramma_))
+{
+}
+
+void MostraInformazioni(Ambiente &ambiente, QWidget *padre)
+{
+    const TestiInformazioni &testi = ambiente.informazioni;
+    const QString testo = testi.NomeAutore + QStringLiteral("  \r\n") +
+                          QStringLiteral(" ----------------------- \r\n") + testi.SitoWeb +
+                          QStringLiteral("\r\nmail: ") + testi.PostaElettronica;
+    ambiente.dialoghi.informa(padre, testo);
+}
+
+void ChiediUscita(Ambiente &ambiente, QWidget *padre)
+{
+    if (ambiente.dialoghi.chiedi(padre, QStringLiteral("Vuoi uscire dal programma?")))
+        ambiente.navigatore.esci();
+}

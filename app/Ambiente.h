@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Navigatore.h"
+#include "Stato.h"
+
+#include <QString>
+
+class Casuale;
+class Dialoghi;
+class QWidget;
+class Suonatore;
+
+// The three lines of the information box.
+struct TestiInformazioni {
+    QString NomeAutore;
+    QString SitoWeb;
+    QString PostaElettronica;
+};
+
+// Everything a screen is given: the shared state and the seams to the outside world.
+class Ambiente {
+public:
+    Ambiente(Casuale &casuale, Suonatore &suonatore, Dialoghi &dialoghi,
+             TestiInformazioni informazioni, QString cartellaProgramma);
+    Ambiente(const Ambiente &) = delete;
+    Ambiente &operator=(const Ambiente &) = delete;
+
+    Stato stato;
+    Casuale &casuale;
+    Suonatore &suonatore;
+    Dialoghi &dialoghi;
+    Navigatore navigatore;
+    const TestiInformazioni informazioni;
+    // The folder of the executable, without a trailing separator.
+    const QString cartellaProgramma;
+};
+
+// The information box of every screen.
+void MostraInformazioni(Ambiente &ambiente, QWidget *padre);
+// The quit question; Yes ends the program.
+void ChiediUscita(Ambiente &ambiente, QWidget *padre);

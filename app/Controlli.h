@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Design.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+class QLabel;
+
+// A push button whose caption wraps to its width, with an optional picture above it, as the
+// design's buttons do. The picture is drawn from SVG at whatever size the screen needs.
+class Pulsante : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit Pulsante(QWidget *padre = nullptr);
+    void impostaImmagine(const QString &risorsa);
+    QString immagine() const { return immagine_; }
+
+protected:
+    void paintEvent(QPaintEvent *evento) override;
+
+private:
+    QString immagine_;
+};
+
+// An option button whose caption wraps to its width.
+class OpzioneACapo : public QRadioButton {
+    Q_OBJECT
+
+public:
+    using QRadioButton::QRadioButton;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *evento) override;
+    bool hitButton(const QPoint &punto) const override;
+};
+
+// The pictures of the program.
+namespace Immagini {
+inline const QString FacciaRide = QStringLiteral(":/immagini/faccia_ride.svg");
+inline const QString FacciaTriste = QStringLiteral(":/immagini/faccia_triste.svg");
+inline const QString Freccia = QStringLiteral(":/immagini/freccia.svg");
+inline const QString Bimba = QStringLiteral(":/immagini/bimba.svg");
+inline const QString Icona = QStringLiteral(":/immagini/icona.svg");
+inline const QString Cestino = QStringLiteral(":/immagini/cestino.svg");
+inline const QString Spunta = QStringLiteral(":/immagini/spunta.svg");
+} // namespace Immagini
+
+// Controls placed in twips (left, top, width, height) on the client area `area`.
+QLabel *CreaEtichetta(QWidget *area, const QString &nome, const QString &testo, const QRect &twips,
+                      Design::Famiglia famiglia, double punti);
+Pulsante *CreaPulsante(QWidget *area, const QString &nome, const QString &testo, const QRect &twips,
+                       Design::Famiglia famiglia, double punti);
+// A button with a picture above its caption, or with only a picture when the caption is empty.
+Pulsante *CreaPulsanteImmagine(QWidget *area, const QString &nome, const QString &testo,
+                               const QString &immagine, const QRect &twips, double puntiArial);

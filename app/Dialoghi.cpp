@@ -1,0 +1,33 @@
+#include "Dialoghi.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+// Line breaks are written CR LF in the texts; a label wants a bare LF.
+QString PerEtichetta(QString testo)
+{
+    return testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+} // namespace
+
+void DialoghiQt::informa(QWidget *padre, const QString &testo)
+{
+    QMessageBox box(QMessageBox::Information, TitoloDialoghi, PerEtichetta(testo), QMessageBox::Ok,
+                    padre);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.exec();
+}
+
+bool DialoghiQt::chiedi(QWidget *padre, const QString &testo)
+{
+    QMessageBox box(QMessageBox::Question, TitoloDialoghi, PerEtichetta(testo),
+                    QMessageBox::Yes | QMessageBox::No, padre);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

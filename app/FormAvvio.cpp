@@ -1,0 +1,31 @@
+#include "FormAvvio.h"
+
+#include "Ambiente.h"
+#include "Controlli.h"
+#include "Tavolozza.h"
+
+#include <QLabel>
+
+FormAvvio::FormAvvio(Ambiente &ambiente)
+    : Schermata(ambiente, QStringLiteral("FormAvvio"), 0x00FFFF00)
+{
+    setWindowIcon(QIcon(Immagini::Bimba));
+    auto *avvio = CreaPulsanteImmagine(area(), QStringLiteral("Command1"), QStringLiteral("Avvio"),
+                                       Immagini::Bimba, QRect(2730, 5355, 4425, 1065), 24);
+    CreaEtichetta(area(), QStringLiteral("Label2(1)"), QStringLiteral("Pelmora"),
+                  QRect(1920, 240, 4935, 855), Design::Famiglia::Arial, 18);
+    CreaEtichetta(area(), QStringLiteral("Label2(0)"), QStringLiteral("  Trilvano"),
+                  QRect(1440, 1200, 6975, 3615), Design::Famiglia::Arial, 72);
+    connect(avvio, &QPushButton::clicked, this,
+            [this] { this->ambiente().navigatore.vai(QStringLiteral("FormMenu"), this); });
+}
+
+void FormAvvio::caricamento()
+{
+    CaricaColori(*this, Tavolozza::A);
+}
+
+void FormAvvio::chiusuraRichiesta()
+{
+    conDialogo([this] { ChiediUscita(ambiente(), this); });
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Schermata.h"
+
+// The start screen: the name of the program and the single button "Avvio".
+class FormAvvio final : public Schermata {
+    Q_OBJECT
+
+public:
+    explicit FormAvvio(Ambiente &ambiente);
+
+protected:
+    void caricamento() override;
+    void chiusuraRichiesta() override;
+};

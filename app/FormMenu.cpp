@@ -1,0 +1,83 @@
+#include "FormMenu.h"
+
+#include "Ambiente.h"
+#include "Controlli.h"
+#include "Tavolozza.h"
+
+#include <QButtonGroup>
+
+const std::array<VoceMenu, 14> VociMenu = {{
+    {"Command6", "scrivi il numero in cifre", 240, 120, "Form7"},
+    {"Command22", "scrivi il numero in lettere", 240, 840, "Form8"},
+    {"Command4", "dal numero all'abaco (fino a 9)", 240, 1560, "Form4"},
+    {"Command20", "dall'abaco al numero in lettere (fino a 9)", 240, 2280, "Form5"},
+    {"Command21", "dall'abaco al numero in cifre (fino a 9)", 240, 3000, "Form6"},
+    {"Command13", ">  <  =", 240, 3720, "Form15"},
+    {"Command14", "trova il numero in mezzo", 2640, 120, "Form17"},
+    {"Command15", "trova il numero  davanti", 2640, 840, "Form18"},
+    {"Command16", "trova il numero  dietro", 2640, 1560, "Form19"},
+    {"Command5", "addizioni ", 2640, 3000, "Form26"},
+    {"Command9", "sottrazioni", 2640, 3720, "Form27"},
+    {"Command2", "trova la torre in mezzo", 5040, 120, "Form12"},
+    {"Command3", "trova la torre successiva", 5040, 840, "Form13"},
+    {"Command7", "trova la torre precedente", 5040, 1560, "Form14"},
+}};
+
+FormMenu::FormMenu(Ambiente &ambiente)
+    : Schermata(ambiente, QStringLiteral("FormMenu"), 0x00FFFF80), opzioni_(new QButtonGroup(this))
+{
+    setWindowIcon(QIcon(Immagini::Icona));
+    for (const VoceMenu &voce : VociMenu) {
+        const QString schermata = QString::fromLatin1(voce.schermata);
+        auto *pulsante = CreaPulsante(
+            area(), QString::fromLatin1(voce.pulsante), QString::fromUtf8(voce.didascalia),
+            QRect(voce.sinistra, voce.alto, 2200, 675), Design::Famiglia::Arial, 9.75);
+        // A screen that this build does not have stays visible but cannot be opened.
+        pulsante->setEnabled(ambiente.navigatore.conosce(schermata));
+        connect(pulsante, &QPushButton::clicked, this,
+                [this, schermata] { this->ambiente().navigatore.vai(schermata, this); });
+    }
+
+    auto *attende =
+        new OpzioneACapo(QStringLiteral("attende la pressione del bottone per proseguire"), area());
+    attende->setObjectName(QStringLiteral("Option1(1)"));
+    Design::Posiziona(attende, 7320, 3120, 2775, 1215);
+    Design::Carattere(attende, Design::Famiglia::Arial, 12);
+    auto *prosegue =
+        new OpzioneACapo(QStringLiteral("prosegue automaticamente  negli esercizi"), area());
+    prosegue->setObjectName(QStringLiteral("Option1(0)"));
+    Design::Posiziona(prosegue, 7320, 4320, 3015, 1215);
+    Design::Carattere(prosegue, Design::Famiglia::Arial, 12);
+    opzioni_->addButton(prosegue, 0);
+    opzioni_->addButton(attende, 1);
+    attende->setChecked(true);
+    // Mouse and arrow keys alike end up here; selecting from the state writes the same value.
+    connect(opzioni_, &QButtonGroup::idToggled, this, [this](int indice, bool scelta) {
+        if (scelta)
+            this->ambiente().stato.AttendiBottone = indice != 0;
+    });
+
+    auto *esci = CreaPulsante(area(), QStringLiteral("Command1"), QStringLiteral("Esci"),
+                              QRect(4920, 5880, 4605, 675), Design::Famiglia::Arial, 9.75);
+    connect(esci, &QPushButton::clicked, this,
+            [this] { conDialogo([this] { ChiediUscita(this->ambiente(), this); }); });
+}
+
+void FormMenu::caricamento()
+{
+    opzioni_->button(ambiente().stato.AttendiBottone ? 1 : 0)->setChecked(true);
+    CaricaColori(*this, Tavolozza::A);
+    for (int indice : {0, 1}) {
+        QWidget *opzione = opzioni_->button(indice);
+        QPalette tavolozza = opzione->palette();
+        tavolozza.setColor(QPalette::Window, sfondo());
+        opzione->setPalette(tavolozza);
+        opzione->setBackgroundRole(QPalette::Window);
+        opzione->setAutoFillBackground(true);
+    }
+}
+
+void FormMenu::chiusuraRichiesta()
+{
+    conDialogo([this] { ChiediUscita(ambiente(), this); });
+}

@@ -1,0 +1,49 @@
+#include "Navigatore.h"
+
+#include "Schermata.h"
+
+Navigatore::Navigatore(Ambiente &ambiente) : ambiente_(ambiente) {}
+
+Navigatore::~Navigatore()
+{
+    delete corrente_.data();
+}
+
+void Navigatore::registra(const QString &nome, Fabbrica fabbrica)
+{
+    fabbriche_[nome] = std::move(fabbrica);
+}
+
+bool Navigatore::conosce(const QString &nome) const
+{
+    return fabbriche_.count(nome) != 0;
+}
+
+Schermata *Navigatore::vai(const QString &nome, Schermata *daChiudere)
+{
+    if (uscitaChiesta_ || (daChiudere && daChiudere != corrente_))
+        return nullptr;
+    const auto trovata = fabbriche_.find(nome);
+    if (trovata == fabbriche_.end())
+        return nullptr;
+    Schermata *nuova = trovata->second(ambiente_);
+    corrente_ = nuova;
+    nuova->apri();
+    if (daChiudere)
+        daChiudere->chiudi();
+    return nuova;
+}
+
+void Navigatore::esci()
+{
+    uscitaChiesta_ = true;
+    if (corrente_)
+        corrente_->setEnabled(false);
+    if (uscita_)
+        uscita_();
+}
+
+Schermata *Navigatore::corrente() const
+{
+    return corrente_;
+}

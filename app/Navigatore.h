@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+
+class Ambiente;
+class Schermata;
+
+// Goes from one screen to another: the new one is shown first, then the old one is closed.
+class Navigatore {
+public:
+    using Fabbrica = std::function<Schermata *(Ambiente &)>;
+
+    explicit Navigatore(Ambiente &ambiente);
+    ~Navigatore();
+
+    void registra(const QString &nome, Fabbrica fabbrica);
+    bool conosce(const QString &nome) const;
+
+    // Builds and opens the screen `nome`, then closes `daChiudere`. A request from a screen
+    // that is no longer the one on display is ignored, so that a late click cannot open two.
+    Schermata *vai(const QString &nome, Schermata *daChiudere = nullptr);
+    Schermata *corrente() const;
+
+    // Ends the program at once.
+    void esci();
+    void seUscita(std::function<void()> uscita) { uscita_ = std::move(uscita); }
+    bool uscitaChiesta() const { return uscitaChiesta_; }
+
+private:
+    Ambiente &ambiente_;
+    std::map<QString, Fabbrica> fabbriche_;
+    QPointer<Schermata> corrente_;
+    std::function<void()> uscita_;
+    bool uscitaChiesta_ = false;
+};

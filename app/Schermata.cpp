@@ -1,0 +1,83 @@
+#include "Schermata.h"
+
+#include "Ambiente.h"
+#include "Design.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+
+Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesign)
+    : QMainWindow(nullptr, Qt::FramelessWindowHint), ambiente_(ambiente), area_(new QWidget(this))
+{
+    setObjectName(nome);
+    setAttribute(Qt::WA_DeleteOnClose);
+    area_->setObjectName(QStringLiteral("area"));
+    setCentralWidget(area_);
+    setAutoFillBackground(true);
+    impostaSfondo(Design::ColoreVB(sfondoDesign));
+    Design::Carattere(this, Design::Famiglia::MsSansSerif, 8.25);
+}
+
+void Schermata::impostaSfondo(const QColor &colore)
+{
+    sfondo_ = colore;
+    QPalette tavolozza = palette();
+    tavolozza.setColor(QPalette::Window, colore);
+    setPalette(tavolozza);
+}
+
+void Schermata::apri()
+{
+    caricamento();
+    // Under a bare X server the full-screen state alone leaves a small window in a corner:
+    // the geometry of the screen is set as well.
+    if (QScreen *schermo = screen())
+        setGeometry(schermo->geometry());
+    scala();
+    showFullScreen();
+    activateWindow();
+    raise();
+    attivazione();
+}
+
+void Schermata::chiudi()
+{
+    chiusaDalProgramma_ = true;
+    setEnabled(false);
+    close();
+}
+
+void Schermata::scala()
+{
+    if (menuWidget()) {
+        QFont carattere = menuWidget()->font();
+        carattere.setPixelSize(std::max(1, int(12 * Design::Scala(size()) + 0.5)));
+        menuWidget()->setFont(carattere);
+    }
+    // The client area gets its final size from the layout of the window; place the controls
+    // for that size now, so that the first paint already shows them in place.
+    if (QLayout *disposizione = layout())
+        disposizione->activate();
+    Design::Applica(area_, size());
+}
+
+void Schermata::resizeEvent(QResizeEvent *evento)
+{
+    QMainWindow::resizeEvent(evento);
+    scala();
+}
+
+void Schermata::closeEvent(QCloseEvent *evento)
+{
+    if (chiusaDalProgramma_) {
+        evento->accept();
+        return;
+    }
+    // A close from outside asks the screen's own question instead; the answer comes later,
+    // once this event is over.
+    evento->ignore();
+    QMetaObject::invokeMethod(
+        this, [this] { chiusuraRichiesta(); }, Qt::QueuedConnection);
+}

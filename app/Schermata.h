@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QMainWindow>
+
+class Ambiente;
+
+// One full-screen, frameless screen of the program. Exactly one is on display at a time; it is
+// built afresh each time it is shown and destroyed when it is left.
+class Schermata : public QMainWindow {
+    Q_OBJECT
+
+public:
+    Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesign);
+
+    // Load, then shown over the whole screen, then activation: all before the first paint.
+    void apri();
+    // Closes and discards the screen; its controls take no more input meanwhile.
+    void chiudi();
+
+    Ambiente &ambiente() const { return ambiente_; }
+    // The client area, where the controls are placed in twips.
+    QWidget *area() const { return area_; }
+
+    QColor sfondo() const { return sfondo_; }
+    void impostaSfondo(const QColor &colore);
+
+protected:
+    virtual void caricamento() {}
+    virtual void attivazione() {}
+    // The window system asked to close the screen (Alt+F4, the desktop's close).
+    virtual void chiusuraRichiesta() = 0;
+
+    // Runs a modal question or box: while it is open, a second one is never stacked.
+    template <typename F> void conDialogo(F &&azione)
+    {
+        if (dialogoAperto_)
+            return;
+        dialogoAperto_ = true;
+        azione();
+        dialogoAperto_ = false;
+    }
+
+    void resizeEvent(QResizeEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void scala();
+
+    Ambiente &ambiente_;
+    QWidget *area_;
+    QColor sfondo_;
+    bool chiusaDalProgramma_ = false;
+    bool dialogoAperto_ = false;
+};

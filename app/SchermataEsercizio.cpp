@@ -1,0 +1,222 @@
+#include "SchermataEsercizio.h"
+
+#include "Ambiente.h"
+#include "Casuale.h"
+#include "Controlli.h"
+#include "Dialoghi.h"
+#include "Suonatore.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+QLabel *EtichettaCornice(QWidget *area, const char *nome, const char *testo, const QRect &posto,
+                         double punti)
+{
+    return CreaEtichetta(area, QString::fromLatin1(nome), QString::fromLatin1(testo), posto,
+                         Design::Famiglia::Arial, punti);
+}
+
+QAction *VoceBarra(QMenuBar *barra, const QString &nome, const QString &testo)
+{
+    QAction *voce = barra->addAction(testo);
+    voce->setObjectName(nome);
+    return voce;
+}
+
+} // namespace
+
+SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &dati)
+    : Schermata(ambiente, dati.nome, dati.sfondoDesign), tavolozza_(dati.tavolozza)
+{
+    setWindowIcon(QIcon(Immagini::Icona));
+    const PostiCornice &posti = dati.posti;
+    Label1 = EtichettaCornice(area(), "Label1", "Esatti", posti.Label1, 12);
+    EtichettaEsatti =
+        EtichettaCornice(area(), "EtichettaEsatti", "quantiesatti", posti.EtichettaEsatti, 18);
+    Label2 = EtichettaCornice(area(), "Label2", "Errati", posti.Label2, 12);
+    EtichettaErrati =
+        EtichettaCornice(area(), "EtichettaErrati", "quantierrati", posti.EtichettaErrati, 18);
+    ComandoIconaSi = CreaPulsanteImmagine(area(), QStringLiteral("ComandoIconaSi"), QString(),
+                                          Immagini::FacciaRide, posti.Icone, 8.25);
+    ComandoIconaNo = CreaPulsanteImmagine(area(), QStringLiteral("ComandoIconaNo"), QString(),
+                                          Immagini::FacciaTriste, posti.Icone, 8.25);
+    // The faces react to nothing, so they never take the keyboard away from the answer.
+    ComandoIconaSi->setFocusPolicy(Qt::NoFocus);
+    ComandoIconaNo->setFocusPolicy(Qt::NoFocus);
+    ComandoIconaSi->hide();
+    BottoneAvanti =
+        CreaPulsanteImmagine(area(), QStringLiteral("BottoneAvanti"), QStringLiteral("avanti"),
+                             Immagini::Freccia, posti.BottoneAvanti, 14.25);
+    BottoneAvanti->hide();
+    BottoneAvanti->setEnabled(false);
+    connect(BottoneAvanti, &QPushButton::clicked, this, [this] { avanti(); });
+    // Enter on the focused "avanti" goes on, as a click does.
+    connect(new FiltroInvio(BottoneAvanti), &FiltroInvio::invio, BottoneAvanti,
+            &QPushButton::click);
+
+    QMenuBar *barra = menuBar();
+    barra->setObjectName(QStringLiteral("BarraMenu"));
+    barra->setNativeMenuBar(false);
+    MenuAzzera =
+        VoceBarra(barra, QStringLiteral("MenuAzzera"), QStringLiteral("Azzera conteggio        "));
+    MenuInformazioni = VoceBarra(barra, QStringLiteral("MenuInformazioni"),
+                                 QStringLiteral("Informazioni") +
+                                     QString(dati.spaziInformazioni, QLatin1Char(' ')));
+    mnuEsci = VoceBarra(barra, QStringLiteral("mnuEsci"), QStringLiteral("Esci"));
+    connect(MenuAzzera, &QAction::triggered, this, [this] { AzzeraConteggio(); });
+    connect(MenuInformazioni, &QAction::triggered, this,
+            [this] { conDialogo([this] { MostraInformazioni(this->ambiente(), this); }); });
+    connect(mnuEsci, &QAction::triggered, this, [this] { conDialogo([this] { TornaAlMenu(); }); });
+}
+
+Stato &SchermataEsercizio::stato() const
+{
+    return ambiente().stato;
+}
+
+void SchermataEsercizio::CaricaColori()
+{
+    if (tavolozza_)
+        ::CaricaColori(*this, *tavolozza_);
+}
+
+void SchermataEsercizio::PreparaAvanti()
+{
+    BottoneAvanti->setVisible(stato().AttendiBottone);
+}
+
+void SchermataEsercizio::AzzeraConteggioIniziale()
+{
+    EtichettaEsatti->setText(QStringLiteral("0"));
+    EtichettaErrati->setText(QStringLiteral("0"));
+    stato().ContaEsatti = 0;
+    stato().ContaErrati = 0;
+}
+
+void SchermataEsercizio::mostraFaccia(bool giusta)
+{
+    ComandoIconaSi->setVisible(giusta);
+    ComandoIconaNo->setVisible(!giusta);
+}
+
+void SchermataEsercizio::contaEsatto()
+{
+    stato().ContaEsatti = ContaUnoInPiu(stato().ContaEsatti);
+}
+
+void SchermataEsercizio::contaErrato()
+{
+    stato().ContaErrati = ContaUnoInPiu(stato().ContaErrati);
+}
+
+void SchermataEsercizio::mostraEsatti()
+{
+    EtichettaEsatti->setText(FormaConSegno(stato().ContaEsatti));
+}
+
+void SchermataEsercizio::mostraErrati()
+{
+    EtichettaErrati->setText(FormaConSegno(stato().ContaErrati));
+}
+
+void SchermataEsercizio::SuonoGiusto()
+{
+    const int k = Estrai(ambiente().casuale.valore(), 4) + 1;
+    ambiente().suonatore.suona(ambiente().cartellaProgramma +
+                               QStringLiteral("/suoni/si%1.wav").arg(k));
+}
+
+void SchermataEsercizio::SuonoSbagliato()
+{
+    ambiente().suonatore.suona(ambiente().cartellaProgramma + QStringLiteral("/suoni/no.wav"));
+}
+
+void SchermataEsercizio::RispostaGiusta()
+{
+    mostraFaccia(true);
+    contaEsatto();
+    SuonoGiusto();
+    mostraEsatti();
+}
+
+void SchermataEsercizio::RispostaSbagliata()
+{
+    mostraFaccia(false);
+    contaErrato();
+    SuonoSbagliato();
+    mostraErrati();
+}
+
+bool SchermataEsercizio::inAttesa() const
+{
+    // Hidden or shown by the mode when the screen starts; not whether the window is on display.
+    return !BottoneAvanti->isHidden();
+}
+
+void SchermataEsercizio::AttendiOProsegui()
+{
+    if (inAttesa()) {
+        BottoneAvanti->setEnabled(true);
+        bloccaRisposta();
+    } else {
+        NuovaDomanda();
+    }
+}
+
+void SchermataEsercizio::AzzeraConteggio()
+{
+    AzzeraConteggioIniziale();
+}
+
+void SchermataEsercizio::TornaAlMenu()
+{
+    if (!ambiente().dialoghi.chiedi(this, QStringLiteral("Vuoi tornare al menù?")))
+        return;
+    if (ambiente().navigatore.vai(QStringLiteral("FormMenu"), this)) {
+        stato().ContaEsatti = 0;
+        stato().ContaErrati = 0;
+    }
+}
+
+void SchermataEsercizio::chiusuraRichiesta()
+{
+    conDialogo([this] { TornaAlMenu(); });
+}
+
+QMenu *SchermataEsercizio::aggiungiMenu(const QString &nome, const QString &titolo)
+{
+    auto *menu = new QMenu(titolo, this);
+    menu->setObjectName(nome);
+    QAction *voce = menuBar()->insertMenu(MenuInformazioni, menu);
+    voce->setObjectName(nome);
+    return menu;
+}
+
+FiltroInvio::FiltroInvio(QWidget *controllo) : QObject(controllo)
+{
+    controllo->installEventFilter(this);
+}
+
+bool FiltroInvio::eventFilter(QObject *, QEvent *evento)
+{
+    const auto tipo = evento->type();
+    if (tipo == QEvent::FocusOut) {
+        premuto_ = false;
+    } else if (tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease) {
+        const auto *tasto = static_cast<QKeyEvent *>(evento);
+        const bool tastoInvio = tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter;
+        if (tastoInvio && !tasto->isAutoRepeat()) {
+            if (tipo == QEvent::KeyPress) {
+                premuto_ = true;
+            } else if (premuto_) {
+                premuto_ = false;
+                emit invio();
+            }
+        }
+    }
+    return false;
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "Schermata.h"
+#include "Stato.h"
+#include "Tavolozza.h"
+
+#include <QRect>
+#include <optional>
+
+class Pulsante;
+class QAction;
+class QLabel;
+class QMenu;
+
+// Where the controls of the frame stand on one screen, in twips.
+struct PostiCornice {
+    QRect Label1;
+    QRect EtichettaEsatti;
+    QRect Label2;
+    QRect EtichettaErrati;
+    QRect Icone;
+    QRect BottoneAvanti;
+};
+
+// What sets one exercise screen's frame apart from another's.
+struct DatiCornice {
+    QString nome;
+    // No palette: the design background stays for as long as the screen is open.
+    std::optional<Tavolozza> tavolozza;
+    quint32 sfondoDesign = 0x00FFFF00;
+    // "Informazioni" is followed by this many spaces in the menu bar.
+    int spaziInformazioni = 10;
+    PostiCornice posti;
+};
+
+// The frame that every exercise screen shares: counters and their labels, faces, sounds,
+// background colour, the "avanti" wait mode and the menu bar. A screen adds its exercise
+// (NuovaDomanda), its input, and how that input is locked in wait mode.
+class SchermataEsercizio : public Schermata {
+    Q_OBJECT
+
+public:
+    SchermataEsercizio(Ambiente &ambiente, const DatiCornice &dati);
+
+    // A new background colour from the screen's palette.
+    void CaricaColori();
+
+protected:
+    Stato &stato() const;
+    virtual void NuovaDomanda() = 0;
+    // Wait mode, after a right answer: the answer input is locked and the solved exercise shown.
+    virtual void bloccaRisposta() = 0;
+    // The click of "avanti".
+    virtual void avanti() = 0;
+
+    // The start steps: "avanti" shown or hidden by the mode, counters and their labels to "0".
+    void PreparaAvanti();
+    void AzzeraConteggioIniziale();
+
+    // The steps of the reactions, for screens that run them in an order of their own.
+    void mostraFaccia(bool giusta);
+    void contaEsatto();
+    void contaErrato();
+    void mostraEsatti();
+    void mostraErrati();
+    void SuonoGiusto();
+    void SuonoSbagliato();
+
+    // The reactions in the usual order: face, count, sound, label.
+    void RispostaGiusta();
+    void RispostaSbagliata();
+    // After a right answer: wait for "avanti", or a new exercise at once.
+    void AttendiOProsegui();
+    bool inAttesa() const;
+
+    void AzzeraConteggio();
+    void TornaAlMenu();
+    void chiusuraRichiesta() override;
+
+    // Adds a menu to the menu bar just before "Informazioni".
+    QMenu *aggiungiMenu(const QString &nome, const QString &titolo);
+
+    QLabel *Label1;
+    QLabel *EtichettaEsatti;
+    QLabel *Label2;
+    QLabel *EtichettaErrati;
+    Pulsante *ComandoIconaSi;
+    Pulsante *ComandoIconaNo;
+    Pulsante *BottoneAvanti;
+    QAction *MenuAzzera;
+    QAction *MenuInformazioni;
+    QAction *mnuEsci;
+
+private:
+    std::optional<Tavolozza> tavolozza_;
+};
+
+// Turns an Enter key pressed and released on one control into a single signal. A held key
+// repeats press and release pairs: those are ignored, and a release whose press went to
+// another window (a message box just closed with Enter) is ignored too.
+class FiltroInvio : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FiltroInvio(QWidget *controllo);
+
+signals:
+    void invio();
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    bool premuto_ = false;
+};

@@ -1,0 +1,17 @@
+#include "TabellaSchermate.h"
+
+#include "FormAvvio.h"
+#include "FormMenu.h"
+#include "Navigatore.h"
+#include "NumeroMancante.h"
+
+void RegistraSchermate(Navigatore &navigatore)
+{
+    navigatore.registra(QStringLiteral("FormAvvio"),
+                        [](Ambiente &ambiente) { return new FormAvvio(ambiente); });
+    navigatore.registra(QStringLiteral("FormMenu"),
+                        [](Ambiente &ambiente) { return new FormMenu(ambiente); });
+    navigatore.registra(QStringLiteral("Form17"), CreaForm17);
+    navigatore.registra(QStringLiteral("Form18"), CreaForm18);
+    navigatore.registra(QStringLiteral("Form19"), CreaForm19);
+}
