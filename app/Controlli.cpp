@@ -1,5 +1,6 @@
 #include "Controlli.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -64,6 +65,49 @@ void Pulsante::paintEvent(QPaintEvent *)
         fuoco.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &opzione, this);
         pittore.drawPrimitive(QStyle::PE_FrameFocusRect, fuoco);
     }
+}
+
+namespace {
+
+bool TastoInvio(const QKeyEvent *evento)
+{
+    return evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+void Pulsante::keyPressEvent(QKeyEvent *evento)
+{
+    if (!TastoInvio(evento)) {
+        QPushButton::keyPressEvent(evento);
+        return;
+    }
+    if (!evento->isAutoRepeat()) {
+        invioPremuto_ = true;
+        setDown(true);
+    }
+    evento->accept();
+}
+
+void Pulsante::keyReleaseEvent(QKeyEvent *evento)
+{
+    if (!TastoInvio(evento)) {
+        QPushButton::keyReleaseEvent(evento);
+        return;
+    }
+    evento->accept();
+    // Only a release whose press came here: not the end of an Enter typed somewhere else.
+    if (evento->isAutoRepeat() || !invioPremuto_)
+        return;
+    invioPremuto_ = false;
+    setDown(false);
+    click();
+}
+
+void Pulsante::focusOutEvent(QFocusEvent *evento)
+{
+    invioPremuto_ = false;
+    QPushButton::focusOutEvent(evento);
 }
 
 QSize OpzioneACapo::sizeHint() const

@@ -9,6 +9,7 @@ class QLabel;
 
 // A push button whose caption wraps to its width, with an optional picture above it, as the
 // design's buttons do. The picture is drawn from SVG at whatever size the screen needs.
+// Enter on the focused button clicks it, as Space does; a held key clicks once.
 class Pulsante : public QPushButton {
     Q_OBJECT
 
@@ -19,9 +20,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+    void keyReleaseEvent(QKeyEvent *evento) override;
+    void focusOutEvent(QFocusEvent *evento) override;
 
 private:
     QString immagine_;
+    bool invioPremuto_ = false;
 };
 
 // An option button whose caption wraps to its width.

@@ -38,7 +38,6 @@ void Schermata::apri()
     scala();
     showFullScreen();
     activateWindow();
-    raise();
     attivazione();
 }
 

@@ -18,13 +18,14 @@ SchermataConTesto::SchermataConTesto(Ambiente &ambiente, const DatiCornice &corn
                       testo.posto.height());
     Design::Carattere(Text1, Design::Famiglia::Arial, testo.punti);
     Text1->installEventFilter(this);
-    connect(new FiltroInvio(Text1), &FiltroInvio::invio, this, [this] { leggiRisposta(); });
     // "avanti" comes after the box when the keyboard moves on.
     setTabOrder(Text1, BottoneAvanti);
 }
 
 bool SchermataConTesto::eventFilter(QObject *oggetto, QEvent *evento)
 {
+    if (oggetto == Text1 && invio(evento))
+        leggiRisposta();
     if (oggetto == Text1 && maiuscole_ && !inConversione_ && evento->type() == QEvent::KeyPress) {
         const auto *tasto = static_cast<QKeyEvent *>(evento);
         if (tasto->text().size() == 1) {
@@ -43,6 +44,29 @@ bool SchermataConTesto::eventFilter(QObject *oggetto, QEvent *evento)
         }
     }
     return SchermataEsercizio::eventFilter(oggetto, evento);
+}
+
+bool SchermataConTesto::invio(QEvent *evento)
+{
+    const auto tipo = evento->type();
+    if (tipo == QEvent::FocusOut) {
+        invioPremuto_ = false;
+        return false;
+    }
+    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
+        return false;
+    const auto *tasto = static_cast<QKeyEvent *>(evento);
+    if ((tasto->key() != Qt::Key_Return && tasto->key() != Qt::Key_Enter) || tasto->isAutoRepeat())
+        return false;
+    // A held key repeats release and press pairs, which count once, when it is let go; a
+    // release whose press went elsewhere (a message box closed with Enter) counts nothing.
+    if (tipo == QEvent::KeyPress) {
+        invioPremuto_ = true;
+        return false;
+    }
+    const bool completo = invioPremuto_;
+    invioPremuto_ = false;
+    return completo;
 }
 
 void SchermataConTesto::leggiRisposta()

@@ -41,8 +41,11 @@ protected:
     QLineEdit *Text1;
 
 private:
+    // True when `evento` completes one press and release of Enter in the box.
+    bool invio(QEvent *evento);
     void leggiRisposta();
 
     bool maiuscole_;
     bool inConversione_ = false;
+    bool invioPremuto_ = false;
 };

@@ -6,7 +6,6 @@
 #include "Dialoghi.h"
 #include "Suonatore.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,9 +53,6 @@ SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &da
     BottoneAvanti->hide();
     BottoneAvanti->setEnabled(false);
     connect(BottoneAvanti, &QPushButton::clicked, this, [this] { avanti(); });
-    // Enter on the focused "avanti" goes on, as a click does.
-    connect(new FiltroInvio(BottoneAvanti), &FiltroInvio::invio, BottoneAvanti,
-            &QPushButton::click);
 
     QMenuBar *barra = menuBar();
     barra->setObjectName(QStringLiteral("BarraMenu"));
@@ -194,29 +190,4 @@ QMenu *SchermataEsercizio::aggiungiMenu(const QString &nome, const QString &tito
     QAction *voce = menuBar()->insertMenu(MenuInformazioni, menu);
     voce->setObjectName(nome);
     return menu;
-}
-
-FiltroInvio::FiltroInvio(QWidget *controllo) : QObject(controllo)
-{
-    controllo->installEventFilter(this);
-}
-
-bool FiltroInvio::eventFilter(QObject *, QEvent *evento)
-{
-    const auto tipo = evento->type();
-    if (tipo == QEvent::FocusOut) {
-        premuto_ = false;
-    } else if (tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease) {
-        const auto *tasto = static_cast<QKeyEvent *>(evento);
-        const bool tastoInvio = tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter;
-        if (tastoInvio && !tasto->isAutoRepeat()) {
-            if (tipo == QEvent::KeyPress) {
-                premuto_ = true;
-            } else if (premuto_) {
-                premuto_ = false;
-                emit invio();
-            }
-        }
-    }
-    return false;
 }

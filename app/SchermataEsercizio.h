@@ -94,22 +94,3 @@ protected:
 private:
     std::optional<Tavolozza> tavolozza_;
 };
-
-// Turns an Enter key pressed and released on one control into a single signal. A held key
-// repeats press and release pairs: those are ignored, and a release whose press went to
-// another window (a message box just closed with Enter) is ignored too.
-class FiltroInvio : public QObject {
-    Q_OBJECT
-
-public:
-    explicit FiltroInvio(QWidget *controllo);
-
-signals:
-    void invio();
-
-protected:
-    bool eventFilter(QObject *oggetto, QEvent *evento) override;
-
-private:
-    bool premuto_ = false;
-};

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "Ambiente.h"
+#include "Casuale.h"
+#include "Design.h"
+#include "Dialoghi.h"
+#include "Schermata.h"
+#include "Suonatore.h"
+#include "TabellaSchermate.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <deque>
+
+// A source of chance that returns the values a test gives it, in order. Running dry fails.
+class CasualeScriptato final : public Casuale {
+public:
+    void aggiungi(std::initializer_list<double> nuovi) { valori.insert(valori.end(), nuovi); }
+    double valore() override
+    {
+        if (valori.empty()) {
+            QTest::qFail("the scripted random source ran dry", __FILE__, __LINE__);
+            return 0.0;
+        }
+        const double r = valori.front();
+        valori.pop_front();
+        ++estratti;
+        return r;
+    }
+    void rimescola() override { ++rimescolate; }
+
+    std::deque<double> valori;
+    int estratti = 0;
+    int rimescolate = 0;
+};
+
+// Records the sounds asked for.
+class SuonatoreRegistratore final : public Suonatore {
+public:
+    void suona(const QString &percorso) override { suonati << percorso; }
+    QStringList suonati;
+};
+
+// Answers the questions as scripted and records every box shown.
+class DialoghiScriptati final : public Dialoghi {
+public:
+    struct Visto {
+        QString testo;
+        bool domanda;
+    };
+    void informa(QWidget *, const QString &testo) override { visti.push_back({testo, false}); }
+    bool chiedi(QWidget *, const QString &testo) override
+    {
+        visti.push_back({testo, true});
+        if (risposte.empty()) {
+            QTest::qFail("a question came that the test did not expect", __FILE__, __LINE__);
+            return false;
+        }
+        const bool si = risposte.front();
+        risposte.pop_front();
+        return si;
+    }
+
+    std::vector<Visto> visti;
+    std::deque<bool> risposte;
+};
+
+// A fresh environment for one test, with every screen of the program registered.
+struct Banco {
+    Banco()
+    {
+        RegistraSchermate(ambiente.navigatore);
+        ambiente.navigatore.seUscita([this] { ++uscite; });
+    }
+    ~Banco()
+    {
+        delete ambiente.navigatore.corrente();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Opens a screen as the menu does, with the given random values for its start.
+    Schermata *apri(const QString &nome, std::initializer_list<double> valori = {})
+    {
+        casuale.aggiungi(valori);
+        return ambiente.navigatore.vai(nome, ambiente.navigatore.corrente());
+    }
+    Schermata *corrente() const { return ambiente.navigatore.corrente(); }
+    Stato &stato() { return ambiente.stato; }
+
+    CasualeScriptato casuale;
+    SuonatoreRegistratore suonatore;
+    DialoghiScriptati dialoghi;
+    Ambiente ambiente{casuale,
+                      suonatore,
+                      dialoghi,
+                      {QStringLiteral("Autore"), QStringLiteral("https://esempio.invalid"),
+                       QStringLiteral("posta@esempio.invalid")},
+                      QStringLiteral("/programma")};
+    int uscite = 0;
+};
+
+// A control of a screen by its name; a missing one fails the test.
+template <typename T = QWidget> T *Controllo(QObject *schermata, const QString &nome)
+{
+    T *trovato = schermata ? schermata->findChild<T *>(nome) : nullptr;
+    if (!trovato)
+        QTest::qFail(qPrintable(QStringLiteral("no control ") + nome), __FILE__, __LINE__);
+    return trovato;
+}
+
+inline QString Testo(QObject *schermata, const QString &nome)
+{
+    QObject *controllo = Controllo<QObject>(schermata, nome);
+    return controllo ? controllo->property("text").toString() : QString();
+}
+
+inline void Scegli(QObject *schermata, const QString &voce)
+{
+    if (auto *azione = Controllo<QAction>(schermata, voce))
+        azione->trigger();
+}
+
+// Types a text into the screen's answer box and presses Enter.
+inline void Rispondi(QObject *schermata, const QString &testo)
+{
+    auto *text1 = Controllo<QLineEdit>(schermata, QStringLiteral("Text1"));
+    if (!text1)
+        return;
+    if (!testo.isEmpty())
+        QTest::keyClicks(text1, testo);
+    QTest::keyClick(text1, Qt::Key_Return);
+}
+
+inline bool Visibile(QObject *schermata, const QString &nome)
+{
+    auto *controllo = Controllo<QWidget>(schermata, nome);
+    return controllo && !controllo->isHidden();
+}
+
+inline bool Abilitato(QObject *schermata, const QString &nome)
+{
+    auto *controllo = Controllo<QWidget>(schermata, nome);
+    return controllo && controllo->isEnabled();
+}

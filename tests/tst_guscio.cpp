@@ -1,0 +1,163 @@
+// The start screen, the menu and the way between them and the exercise screens.
+#include "Banco.h"
+#include "FormMenu.h"
+
+#include <QLabel>
+
+class TestGuscio : public QObject {
+    Q_OBJECT
+
+private slots:
+    void avvioApreIlMenu();
+    void menuAllaPrimaApertura();
+    void pulsantiDelMenu();
+    void opzioneSopravviveAlGiroDelMenu();
+    void esciDalMenu();
+    void chiusuraDallaFinestraDelMenuChiede();
+    void richiestaDaSchermataChiusaIgnorata();
+    void moltiGiriNonLascianoSchermate();
+};
+
+void TestGuscio::avvioApreIlMenu()
+{
+    Banco banco;
+    QPointer<Schermata> avvio = banco.apri("FormAvvio", {2.5 / 18});
+    QCOMPARE(avvio->sfondo(), QColor(255, 0, 0));
+    QCOMPARE(Testo(avvio, "Label2(0)"), QStringLiteral("  Trilvano"));
+    QCOMPARE(Testo(avvio, "Label2(1)"), QStringLiteral("Pelmora"));
+    QCOMPARE(Testo(avvio, "Command1"), QStringLiteral("Avvio"));
+    QVERIFY(avvio->isFullScreen());
+    QVERIFY(avvio->windowFlags() & Qt::FramelessWindowHint);
+
+    banco.casuale.aggiungi({0.0});
+    QTest::mouseClick(Controllo<QWidget>(avvio, "Command1"), Qt::LeftButton);
+    QCOMPARE(banco.corrente()->objectName(), QStringLiteral("FormMenu"));
+    QTRY_VERIFY(avvio.isNull());
+}
+
+void TestGuscio::menuAllaPrimaApertura()
+{
+    Banco banco;
+    QCOMPARE(banco.stato().AttendiBottone, true);
+    Schermata *menu = banco.apri("FormMenu", {16.5 / 18});
+    QCOMPARE(menu->sfondo(), QColor(0, 0, 255));
+    auto *attende = Controllo<QAbstractButton>(menu, "Option1(1)");
+    auto *prosegue = Controllo<QAbstractButton>(menu, "Option1(0)");
+    QVERIFY(attende->isChecked());
+    QVERIFY(!prosegue->isChecked());
+    QCOMPARE(attende->text(), QStringLiteral("attende la pressione del bottone per proseguire"));
+    QCOMPARE(prosegue->text(), QStringLiteral("prosegue automaticamente  negli esercizi"));
+    QCOMPARE(prosegue->palette().color(QPalette::Window), QColor(0, 0, 255));
+    QCOMPARE(Testo(menu, "Command1"), QStringLiteral("Esci"));
+}
+
+void TestGuscio::pulsantiDelMenu()
+{
+    Banco banco;
+    Schermata *menu = banco.apri("FormMenu", {0.0});
+    for (const VoceMenu &voce : VociMenu) {
+        auto *pulsante = Controllo<QAbstractButton>(menu, QString::fromLatin1(voce.pulsante));
+        QVERIFY(pulsante);
+        QCOMPARE(pulsante->text(), QString::fromUtf8(voce.didascalia));
+        QCOMPARE(pulsante->geometry(), QRect(voce.sinistra / 15, voce.alto / 15, 147, 45));
+        QCOMPARE(pulsante->isEnabled(),
+                 banco.ambiente.navigatore.conosce(QString::fromLatin1(voce.schermata)));
+    }
+    QVERIFY(Abilitato(menu, "Command14"));
+    QVERIFY(Abilitato(menu, "Command15"));
+    QVERIFY(Abilitato(menu, "Command16"));
+    QCOMPARE(Testo(menu, "Command15"), QStringLiteral("trova il numero  davanti"));
+    QCOMPARE(Testo(menu, "Command5"), QStringLiteral("addizioni "));
+}
+
+void TestGuscio::opzioneSopravviveAlGiroDelMenu()
+{
+    Banco banco;
+    Schermata *menu = banco.apri("FormMenu", {0.0});
+    QTest::mouseClick(Controllo<QWidget>(menu, "Option1(0)"), Qt::LeftButton);
+    QCOMPARE(banco.stato().AttendiBottone, false);
+
+    banco.casuale.aggiungi({0.0, 0.5});
+    QTest::mouseClick(Controllo<QWidget>(menu, "Command14"), Qt::LeftButton);
+    Schermata *esercizio = banco.corrente();
+    QCOMPARE(esercizio->objectName(), QStringLiteral("Form17"));
+    QVERIFY(!Visibile(esercizio, "BottoneAvanti"));
+
+    banco.dialoghi.risposte = {true};
+    banco.casuale.aggiungi({0.0});
+    Scegli(esercizio, "mnuEsci");
+    Schermata *ritorno = banco.corrente();
+    QCOMPARE(ritorno->objectName(), QStringLiteral("FormMenu"));
+    QVERIFY(Controllo<QAbstractButton>(ritorno, "Option1(0)")->isChecked());
+    QVERIFY(!Controllo<QAbstractButton>(ritorno, "Option1(1)")->isChecked());
+
+    // And back to waiting.
+    QTest::mouseClick(Controllo<QWidget>(ritorno, "Option1(1)"), Qt::LeftButton);
+    QCOMPARE(banco.stato().AttendiBottone, true);
+}
+
+void TestGuscio::esciDalMenu()
+{
+    Banco banco;
+    Schermata *menu = banco.apri("FormMenu", {0.0});
+    QTest::mouseClick(Controllo<QWidget>(menu, "Option1(0)"), Qt::LeftButton);
+
+    banco.dialoghi.risposte = {false};
+    QTest::mouseClick(Controllo<QWidget>(menu, "Command1"), Qt::LeftButton);
+    QCOMPARE(banco.dialoghi.visti.back().testo, QStringLiteral("Vuoi uscire dal programma?"));
+    QVERIFY(banco.dialoghi.visti.back().domanda);
+    QCOMPARE(banco.uscite, 0);
+    QCOMPARE(banco.corrente(), menu);
+    QCOMPARE(banco.stato().AttendiBottone, false);
+
+    banco.dialoghi.risposte = {true};
+    QTest::mouseClick(Controllo<QWidget>(menu, "Command1"), Qt::LeftButton);
+    QCOMPARE(banco.uscite, 1);
+    // Nothing of the screen reacts any more once the program is ending.
+    QVERIFY(!menu->isEnabled());
+    QVERIFY(!banco.ambiente.navigatore.vai("Form17", menu));
+}
+
+void TestGuscio::chiusuraDallaFinestraDelMenuChiede()
+{
+    Banco banco;
+    Schermata *avvio = banco.apri("FormAvvio", {0.0});
+    banco.dialoghi.risposte = {false};
+    QVERIFY(!avvio->close());
+    QTRY_COMPARE(banco.dialoghi.visti.size(), std::size_t(1));
+    QCOMPARE(banco.dialoghi.visti[0].testo, QStringLiteral("Vuoi uscire dal programma?"));
+    QCOMPARE(banco.corrente(), avvio);
+    QCOMPARE(banco.uscite, 0);
+}
+
+void TestGuscio::richiestaDaSchermataChiusaIgnorata()
+{
+    Banco banco;
+    Schermata *menu = banco.apri("FormMenu", {0.0});
+    banco.casuale.aggiungi({0.0, 0.5});
+    QTest::mouseClick(Controllo<QWidget>(menu, "Command14"), Qt::LeftButton);
+    Schermata *esercizio = banco.corrente();
+    // A second click that reaches the menu late opens nothing.
+    QVERIFY(!banco.ambiente.navigatore.vai("Form18", menu));
+    QCOMPARE(banco.corrente(), esercizio);
+}
+
+void TestGuscio::moltiGiriNonLascianoSchermate()
+{
+    Banco banco;
+    banco.apri("FormMenu", {0.0});
+    for (int giro = 0; giro < 50; ++giro) {
+        banco.casuale.aggiungi({0.0, 0.5, 0.0});
+        QTest::mouseClick(Controllo<QWidget>(banco.corrente(), "Command14"), Qt::LeftButton);
+        banco.dialoghi.risposte = {true};
+        Scegli(banco.corrente(), "mnuEsci");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    int schermate = 0;
+    for (QWidget *finestra : QApplication::topLevelWidgets())
+        schermate += qobject_cast<Schermata *>(finestra) ? 1 : 0;
+    QCOMPARE(schermate, 1);
+}
+
+QTEST_MAIN(TestGuscio)
+#include "tst_guscio.moc"
