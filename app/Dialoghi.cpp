@@ -25,8 +25,9 @@ bool DialoghiQt::chiedi(QWidget *padre, const QString &testo)
 {
     QMessageBox box(QMessageBox::Question, TitoloDialoghi, PerEtichetta(testo),
                     QMessageBox::Yes | QMessageBox::No, padre);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sì"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sì"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("&No"));
+    // Enter alone answers No: a child hammering the keyboard never leaves by accident.
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

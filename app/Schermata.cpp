@@ -12,6 +12,8 @@ Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesi
     : QMainWindow(nullptr, Qt::FramelessWindowHint), ambiente_(ambiente), area_(new QWidget(this))
 {
     setObjectName(nome);
+    // Frameless, so shown only by a task bar; a screen with a caption of its own sets it.
+    setWindowTitle(QStringLiteral("Trilvano"));
     setAttribute(Qt::WA_DeleteOnClose);
     area_->setObjectName(QStringLiteral("area"));
     setCentralWidget(area_);

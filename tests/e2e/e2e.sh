@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Drives the real program in a bare X server (no window manager) as a child would, with the
+# mouse and the keyboard, and keeps screenshots in the output folder.
+# Usage: e2e.sh <trilvano executable> <output folder>
+set -euo pipefail
+
+programma=$1
+uscita=$2
+mkdir -p "$uscita"
+rm -f "$uscita"/*.png
+
+fallisci() { echo "E2E FAIL: $*" >&2; exit 1; }
+
+# A display of our own: the server writes the number it took.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+read -r -t 10 -u "$fd" numero || fallisci "Xvfb did not start"
+export DISPLAY=":$numero"
+pid=""
+pulisci() {
+  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap pulisci EXIT
+
+finestre() { xdotool search --onlyvisible --class trilvano 2>/dev/null | sort || true; }
+
+# Waits until the only window of the program on display is a new one; prints its id.
+attendi_nuova() {
+  local vecchia=$1 adesso
+  for _ in $(seq 100); do
+    adesso=$(finestre)
+    if [[ -n "$adesso" && "$adesso" != *$'\n'* && "$adesso" != "$vecchia" ]]; then
+      echo "$adesso"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fallisci "no new screen after window $vecchia (now: $(finestre | tr '\n' ' '))"
+}
+
+foto() { import -window root "$uscita/$1.png"; }
+# A fingerprint of a region of the screen: W H X Y.
+impronta() { import -window root -crop "${1}x${2}+${3}+${4}" +repage rgb:- | md5sum; }
+clicca() { xdotool mousemove "$1" "$2" click "${3:-1}"; sleep 0.15; }
+# The message box's "Sì", by its mnemonic.
+rispondi_si() { sleep 0.4; xdotool key alt+s; }
+
+# --- start screen -----------------------------------------------------------------------
+"$programma" >"$uscita/programma.log" 2>&1 &
+pid=$!
+avvio=$(attendi_nuova "")
+eval "$(xdotool getwindowgeometry --shell "$avvio")"
+[[ "$X,$Y,$WIDTH,$HEIGHT" == "0,0,800,600" ]] || fallisci "start screen at $X,$Y ${WIDTH}x$HEIGHT"
+foto avvio
+# The background fills the screen to its corners.
+angolo=$(convert "$uscita/avvio.png" -format '%[pixel:p{799,599}]' info:)
+[[ "$angolo" != "srgb(0,0,0)" && "$angolo" != "black" ]] || fallisci "corner not painted"
+
+clicca 330 392 # "Avvio"
+menu=$(attendi_nuova "$avvio")
+foto menu
+
+# --- "trova il numero in mezzo" --------------------------------------------------------
+clicca 249 30
+form17=$(attendi_nuova "$menu")
+[[ "$(xdotool getwindowname "$form17")" == "Scrivi il numero in mezzo" ]] || fallisci "not Form17"
+esatti=$(impronta 65 41 80 19)   # EtichettaEsatti, below the menu bar
+errati=$(impronta 57 41 240 19)  # EtichettaErrati
+giusta=""
+for n in 1 2 3 4 5 6 7 8; do
+  xdotool type --delay 30 "$n"
+  xdotool key Return
+  sleep 0.25
+  if [[ "$(impronta 65 41 80 19)" != "$esatti" ]]; then
+    giusta=$n
+    break
+  fi
+  [[ "$(impronta 57 41 240 19)" != "$errati" ]] || fallisci "wrong answer $n not counted"
+  xdotool key BackSpace
+done
+[[ -n "$giusta" ]] || fallisci "no right answer counted on Form17"
+foto form17_giusta
+
+clicca 281 9 # "Esci" in the menu bar
+rispondi_si
+menu=$(attendi_nuova "$form17")
+
+# --- leaving the program ------------------------------------------------------------------
+clicca 481 414 # the menu's "Esci"
+rispondi_si
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  fallisci "the program did not end after Sì"
+fi
+stato=0
+wait "$pid" || stato=$?
+pid=""
+[[ $stato -eq 0 ]] || fallisci "the program ended with status $stato"
+echo "E2E OK"

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs the sound test against a PulseAudio server of its own whose only sink is a null sink,
+# and listens to the sink's monitor: a right answer must be heard, and without the sound files
+# nothing at all.
+# Usage: suono.sh <tst_suono executable>
+set -euo pipefail
+shopt -s inherit_errexit
+prova=$1
+cartella=$(mktemp -d)
+export HOME=$cartella XDG_RUNTIME_DIR=$cartella
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+  --load="module-native-protocol-unix socket=$cartella/native auth-anonymous=1" \
+  --load="module-null-sink sink_name=prova" >"$cartella/pulseaudio.log" 2>&1 &
+server=$!
+trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf "$cartella"' EXIT
+export PULSE_SERVER=unix:$cartella/native
+for _ in $(seq 50); do
+  pactl info >/dev/null 2>&1 && break
+  sleep 0.1
+done
+pactl info >/dev/null 2>&1 || { cat "$cartella/pulseaudio.log" >&2; exit 1; }
+
+# Runs one case of the test while recording the monitor; prints the loudest sample heard.
+ascolta() {
+  local registrazione=$cartella/$1.raw
+  parec -d prova.monitor --format=s16le --channels=1 --rate=44100 --raw >"$registrazione" &
+  local registratore=$!
+  sleep 0.3
+  QT_QPA_PLATFORM=offscreen "$prova" "$1" >&2
+  sleep 0.2
+  kill "$registratore"
+  wait "$registratore" 2>/dev/null || true
+  [[ -s "$registrazione" ]] || { echo "nothing recorded" >&2; exit 1; }
+  sox -t raw -r 44100 -e signed -b 16 -c 1 "$registrazione" -n stat 2>&1 |
+    awk '/Maximum amplitude/ { massimo = $3 } /Minimum amplitude/ { minimo = -$3 }
+         END { print (massimo > minimo ? massimo : minimo) }'
+}
+
+udibile=$(ascolta rispostaGiustaSiSente)
+silenzio=$(ascolta senzaFileSilenzio)
+echo "loudest sample: with the sounds $udibile, without them $silenzio (full scale 1)"
+awk -v u="$udibile" -v s="$silenzio" 'BEGIN { exit !(u > 0.3 && s < 0.01) }' ||
+  { echo "SOUND FAIL" >&2; exit 1; }
+echo "SOUND OK"

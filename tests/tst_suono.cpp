@@ -1,0 +1,68 @@
+// The sounds for real, played on the audio server: suono/suono.sh runs each case against a
+// PulseAudio null sink and listens to its monitor (a right answer is heard; without the sound
+// files it is still a right answer, in silence).
+#include "Banco.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QTemporaryDir>
+
+namespace {
+
+// Opens Form17 with n = 5 in wait mode and answers it right.
+void RispostaGiusta(Ambiente &ambiente, CasualeScriptato &casuale)
+{
+    casuale.aggiungi({0.0, 0.5, 0.3});
+    Schermata *s = ambiente.navigatore.vai(QStringLiteral("Form17"));
+    Rispondi(s, QStringLiteral("5"));
+}
+
+} // namespace
+
+class TestSuono : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rispostaGiustaSiSente();
+    void senzaFileSilenzio();
+};
+
+void TestSuono::initTestCase()
+{
+    // The list of devices arrives from the server a moment after start.
+    QTRY_VERIFY_WITH_TIMEOUT(!QMediaDevices::audioOutputs().isEmpty(), 5000);
+    QVERIFY(QMediaDevices::defaultAudioOutput().id().contains("prova"));
+}
+
+void TestSuono::rispostaGiustaSiSente()
+{
+    CasualeScriptato casuale;
+    DialoghiScriptati dialoghi;
+    SuonatoreQt suonatore;
+    const QString cartella = QStringLiteral(TRILVANO_CARTELLA_PROGRAMMA);
+    Ambiente ambiente(casuale, suonatore, dialoghi, {}, cartella);
+    RegistraSchermate(ambiente.navigatore);
+
+    RispostaGiusta(ambiente, casuale);
+    QCOMPARE(ambiente.stato.ContaEsatti, qint16(1));
+    QTest::qWait(1500); // the chime plays out while the script listens
+}
+
+void TestSuono::senzaFileSilenzio()
+{
+    QTemporaryDir vuota;
+    CasualeScriptato casuale;
+    DialoghiScriptati dialoghi;
+    SuonatoreQt suonatore;
+    suonatore.precarica({vuota.path() + QStringLiteral("/suoni/si1.wav")});
+    Ambiente ambiente(casuale, suonatore, dialoghi, {}, vuota.path());
+    RegistraSchermate(ambiente.navigatore);
+
+    RispostaGiusta(ambiente, casuale);
+    QCOMPARE(ambiente.stato.ContaEsatti, qint16(1));
+    QTest::qWait(1500);
+}
+
+QTEST_MAIN(TestSuono)
+#include "tst_suono.moc"
