@@ -1,5 +1,7 @@
 #include "Dialoghi.h"
 
+#include "Design.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -11,6 +13,16 @@ QString PerEtichetta(QString testo)
     return testo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// The box grows with the screen, as the screens' own texts do.
+void Scala(QMessageBox &box, QWidget *padre)
+{
+    if (!padre)
+        return;
+    QFont carattere = box.font();
+    carattere.setPixelSize(int(14 * Design::Scala(padre->window()->size()) + 0.5));
+    box.setFont(carattere);
+}
+
 } // namespace
 
 void DialoghiQt::informa(QWidget *padre, const QString &testo)
@@ -18,6 +30,7 @@ void DialoghiQt::informa(QWidget *padre, const QString &testo)
     QMessageBox box(QMessageBox::Information, TitoloDialoghi, PerEtichetta(testo), QMessageBox::Ok,
                     padre);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    Scala(box, padre);
     box.exec();
 }
 
@@ -30,5 +43,6 @@ bool DialoghiQt::chiedi(QWidget *padre, const QString &testo)
     // Enter alone answers No: a child hammering the keyboard never leaves by accident.
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
+    Scala(box, padre);
     return box.exec() == QMessageBox::Yes;
 }
