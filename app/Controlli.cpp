@@ -67,46 +67,65 @@ void Pulsante::paintEvent(QPaintEvent *)
     }
 }
 
-namespace {
-
-bool TastoInvio(const QKeyEvent *evento)
+TastoInvio::Esito TastoInvio::leggi(const QEvent *evento)
 {
-    return evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter;
+    const auto tipo = evento->type();
+    if (tipo == QEvent::FocusOut) {
+        premuto_ = false;
+        return Esito::Altro;
+    }
+    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
+        return Esito::Altro;
+    const auto *tasto = static_cast<const QKeyEvent *>(evento);
+    if (tasto->key() != Qt::Key_Return && tasto->key() != Qt::Key_Enter)
+        return Esito::Altro;
+    if (tasto->isAutoRepeat())
+        return Esito::Nulla;
+    if (tipo == QEvent::KeyPress) {
+        premuto_ = true;
+        return Esito::Premuto;
+    }
+    const bool completo = premuto_;
+    premuto_ = false;
+    return completo ? Esito::Completo : Esito::Nulla;
 }
 
-} // namespace
+void Pulsante::tasto(QKeyEvent *evento)
+{
+    switch (invio_.leggi(evento)) {
+    case TastoInvio::Esito::Altro:
+        if (evento->type() == QEvent::KeyPress)
+            QPushButton::keyPressEvent(evento);
+        else
+            QPushButton::keyReleaseEvent(evento);
+        return;
+    case TastoInvio::Esito::Premuto:
+        setDown(true);
+        break;
+    case TastoInvio::Esito::Completo:
+        setDown(false);
+        click();
+        break;
+    case TastoInvio::Esito::Nulla:
+        break;
+    }
+    evento->accept();
+}
 
 void Pulsante::keyPressEvent(QKeyEvent *evento)
 {
-    if (!TastoInvio(evento)) {
-        QPushButton::keyPressEvent(evento);
-        return;
-    }
-    if (!evento->isAutoRepeat()) {
-        invioPremuto_ = true;
-        setDown(true);
-    }
-    evento->accept();
+    tasto(evento);
 }
 
 void Pulsante::keyReleaseEvent(QKeyEvent *evento)
 {
-    if (!TastoInvio(evento)) {
-        QPushButton::keyReleaseEvent(evento);
-        return;
-    }
-    evento->accept();
-    // Only a release whose press came here: not the end of an Enter typed somewhere else.
-    if (evento->isAutoRepeat() || !invioPremuto_)
-        return;
-    invioPremuto_ = false;
-    setDown(false);
-    click();
+    tasto(evento);
 }
 
 void Pulsante::focusOutEvent(QFocusEvent *evento)
 {
-    invioPremuto_ = false;
+    invio_.leggi(evento);
+    setDown(false);
     QPushButton::focusOutEvent(evento);
 }
 

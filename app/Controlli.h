@@ -5,11 +5,29 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+class QEvent;
 class QLabel;
+
+// Pairs the press and the release of Enter on one control. A held key repeats press and release
+// pairs: they count once, when the key is let go; a release whose press went to another window
+// (a message box just closed with Enter) counts nothing.
+class TastoInvio {
+public:
+    enum class Esito {
+        Altro,    // not the Enter key
+        Premuto,  // Enter went down on this control
+        Completo, // Enter came up after going down here: act now
+        Nulla     // Enter repeating, or coming up after a press elsewhere
+    };
+    Esito leggi(const QEvent *evento);
+
+private:
+    bool premuto_ = false;
+};
 
 // A push button whose caption wraps to its width, with an optional picture above it, as the
 // design's buttons do. The picture is drawn from SVG at whatever size the screen needs.
-// Enter on the focused button clicks it, as Space does; a held key clicks once.
+// Enter on the focused button clicks it, as Space does.
 class Pulsante : public QPushButton {
     Q_OBJECT
 
@@ -25,8 +43,10 @@ protected:
     void focusOutEvent(QFocusEvent *evento) override;
 
 private:
+    void tasto(QKeyEvent *evento);
+
     QString immagine_;
-    bool invioPremuto_ = false;
+    TastoInvio invio_;
 };
 
 // An option button whose caption wraps to its width.

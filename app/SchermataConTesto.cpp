@@ -24,7 +24,7 @@ SchermataConTesto::SchermataConTesto(Ambiente &ambiente, const DatiCornice &corn
 
 bool SchermataConTesto::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == Text1 && invio(evento))
+    if (oggetto == Text1 && invio_.leggi(evento) == TastoInvio::Esito::Completo)
         leggiRisposta();
     if (oggetto == Text1 && maiuscole_ && !inConversione_ && evento->type() == QEvent::KeyPress) {
         const auto *tasto = static_cast<QKeyEvent *>(evento);
@@ -44,29 +44,6 @@ bool SchermataConTesto::eventFilter(QObject *oggetto, QEvent *evento)
         }
     }
     return SchermataEsercizio::eventFilter(oggetto, evento);
-}
-
-bool SchermataConTesto::invio(QEvent *evento)
-{
-    const auto tipo = evento->type();
-    if (tipo == QEvent::FocusOut) {
-        invioPremuto_ = false;
-        return false;
-    }
-    if (tipo != QEvent::KeyPress && tipo != QEvent::KeyRelease)
-        return false;
-    const auto *tasto = static_cast<QKeyEvent *>(evento);
-    if ((tasto->key() != Qt::Key_Return && tasto->key() != Qt::Key_Enter) || tasto->isAutoRepeat())
-        return false;
-    // A held key repeats release and press pairs, which count once, when it is let go; a
-    // release whose press went elsewhere (a message box closed with Enter) counts nothing.
-    if (tipo == QEvent::KeyPress) {
-        invioPremuto_ = true;
-        return false;
-    }
-    const bool completo = invioPremuto_;
-    invioPremuto_ = false;
-    return completo;
 }
 
 void SchermataConTesto::leggiRisposta()

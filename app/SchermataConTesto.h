@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Controlli.h"
 #include "SchermataEsercizio.h"
 
 class QLineEdit;
@@ -41,11 +42,9 @@ protected:
     QLineEdit *Text1;
 
 private:
-    // True when `evento` completes one press and release of Enter in the box.
-    bool invio(QEvent *evento);
     void leggiRisposta();
 
     bool maiuscole_;
     bool inConversione_ = false;
-    bool invioPremuto_ = false;
+    TastoInvio invio_;
 };
