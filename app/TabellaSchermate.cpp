@@ -4,6 +4,7 @@
 #include "FormMenu.h"
 #include "Navigatore.h"
 #include "NumeroMancante.h"
+#include "ScriviNumero.h"
 
 void RegistraSchermate(Navigatore &navigatore)
 {
@@ -11,6 +12,8 @@ void RegistraSchermate(Navigatore &navigatore)
                         [](Ambiente &ambiente) { return new FormAvvio(ambiente); });
     navigatore.registra(QStringLiteral("FormMenu"),
                         [](Ambiente &ambiente) { return new FormMenu(ambiente); });
+    navigatore.registra(QStringLiteral("Form7"), CreaForm7);
+    navigatore.registra(QStringLiteral("Form8"), CreaForm8);
     navigatore.registra(QStringLiteral("Form17"), CreaForm17);
     navigatore.registra(QStringLiteral("Form18"), CreaForm18);
     navigatore.registra(QStringLiteral("Form19"), CreaForm19);
