@@ -44,6 +44,32 @@ foto() { import -window root "$uscita/$1.png"; }
 # A fingerprint of a region of the screen: W H X Y.
 impronta() { import -window root -crop "${1}x${2}+${3}+${4}" +repage rgb:- | md5sum; }
 clicca() { xdotool mousemove "$1" "$2" click "${3:-1}"; sleep 0.15; }
+# Types each answer into the focused box and presses Enter, until the count of right answers
+# (the label at the frame's usual place, below the menu bar) changes. Every wrong answer before
+# it must change the count of wrong answers. Usage: prova_risposte NAME ...answers
+prova_risposte() {
+  local nome=$1 esatti errati risposta
+  shift
+  esatti=$(impronta 65 41 80 19)
+  for risposta in "$@"; do
+    errati=$(impronta 57 41 240 19)
+    xdotool type --delay 30 "$risposta"
+    xdotool key Return
+    sleep 0.25
+    [[ "$(impronta 65 41 80 19)" == "$esatti" ]] || return 0
+    [[ "$(impronta 57 41 240 19)" != "$errati" ]] || fallisci "$nome: wrong answer $risposta not counted"
+    xdotool key ctrl+a BackSpace
+  done
+  fallisci "$nome: no right answer counted"
+}
+
+# Leaves an exercise screen through "Esci" in its menu bar and "Sì"; prints the menu's id.
+torna_al_menu() {
+  clicca 281 9
+  rispondi_si
+  attendi_nuova "$1"
+}
+
 # The message box's "Sì", by its mnemonic.
 rispondi_si() { sleep 0.4; xdotool key alt+s; }
 
@@ -66,26 +92,18 @@ foto menu
 clicca 249 30
 form17=$(attendi_nuova "$menu")
 [[ "$(xdotool getwindowname "$form17")" == "Scrivi il numero in mezzo" ]] || fallisci "not Form17"
-esatti=$(impronta 65 41 80 19)   # EtichettaEsatti, below the menu bar
-errati=$(impronta 57 41 240 19)  # EtichettaErrati
-giusta=""
-for n in 1 2 3 4 5 6 7 8; do
-  xdotool type --delay 30 "$n"
-  xdotool key Return
-  sleep 0.25
-  if [[ "$(impronta 65 41 80 19)" != "$esatti" ]]; then
-    giusta=$n
-    break
-  fi
-  [[ "$(impronta 57 41 240 19)" != "$errati" ]] || fallisci "wrong answer $n not counted"
-  xdotool key BackSpace
-done
-[[ -n "$giusta" ]] || fallisci "no right answer counted on Form17"
+prova_risposte "Form17" 1 2 3 4 5 6 7 8
 foto form17_giusta
 
-clicca 281 9 # "Esci" in the menu bar
-rispondi_si
-menu=$(attendi_nuova "$form17")
+menu=$(torna_al_menu "$form17")
+
+# --- "scrivi il numero in lettere": words typed in small letters ---------------------------
+clicca 89 78
+form8=$(attendi_nuova "$menu")
+[[ "$(xdotool getwindowname "$form8")" == "Scrivi il numero in lettere" ]] || fallisci "not Form8"
+prova_risposte "Form8" zero uno due tre quattro cinque sei sette otto nove
+foto form8_giusta
+menu=$(torna_al_menu "$form8")
 
 # --- leaving the program ------------------------------------------------------------------
 clicca 481 414 # the menu's "Esci"
