@@ -4,6 +4,7 @@
 #include "FormMenu.h"
 #include "Navigatore.h"
 #include "NumeroMancante.h"
+#include "SchermataOperazione.h"
 #include "ScriviNumero.h"
 
 void RegistraSchermate(Navigatore &navigatore)
@@ -17,4 +18,6 @@ void RegistraSchermate(Navigatore &navigatore)
     navigatore.registra(QStringLiteral("Form17"), CreaForm17);
     navigatore.registra(QStringLiteral("Form18"), CreaForm18);
     navigatore.registra(QStringLiteral("Form19"), CreaForm19);
+    navigatore.registra(QStringLiteral("Form26"), CreaForm26);
+    navigatore.registra(QStringLiteral("Form27"), CreaForm27);
 }
