@@ -44,28 +44,36 @@ foto() { import -window root "$uscita/$1.png"; }
 # A fingerprint of a region of the screen: W H X Y.
 impronta() { import -window root -crop "${1}x${2}+${3}+${4}" +repage rgb:- | md5sum; }
 clicca() { xdotool mousemove "$1" "$2" click "${3:-1}"; sleep 0.15; }
+# The counters of right and wrong answers, below the menu bar: their left edges in pixels.
+esatti_x=80
+errati_x=240
+etichette() { esatti_x=$1; errati_x=$2; }
+conta_esatti() { impronta 65 41 "$esatti_x" 35; }
+conta_errati() { impronta 57 41 "$errati_x" 35; }
+
 # Types each answer into the focused box and presses Enter, until the count of right answers
-# (the label at the frame's usual place, below the menu bar) changes. Every wrong answer before
-# it must change the count of wrong answers. Usage: prova_risposte NAME ...answers
+# changes. Every wrong answer before it must change the count of wrong answers.
+# Usage: prova_risposte NAME ...answers
 prova_risposte() {
   local nome=$1 esatti errati risposta
   shift
-  esatti=$(impronta 65 41 80 19)
+  esatti=$(conta_esatti)
   for risposta in "$@"; do
-    errati=$(impronta 57 41 240 19)
+    errati=$(conta_errati)
     xdotool type --delay 30 "$risposta"
     xdotool key Return
     sleep 0.25
-    [[ "$(impronta 65 41 80 19)" == "$esatti" ]] || return 0
-    [[ "$(impronta 57 41 240 19)" != "$errati" ]] || fallisci "$nome: wrong answer $risposta not counted"
+    [[ "$(conta_esatti)" == "$esatti" ]] || return 0
+    [[ "$(conta_errati)" != "$errati" ]] || fallisci "$nome: wrong answer $risposta not counted"
     xdotool key ctrl+a BackSpace
   done
   fallisci "$nome: no right answer counted"
 }
 
-# Leaves an exercise screen through "Esci" in its menu bar and "Sì"; prints the menu's id.
+# Leaves an exercise screen through "Esci" in its menu bar (at x, 281 unless given) and "Sì";
+# prints the menu's id.
 torna_al_menu() {
-  clicca 281 9
+  clicca "${2:-281}" 9
   rispondi_si
   attendi_nuova "$1"
 }
@@ -104,6 +112,21 @@ form8=$(attendi_nuova "$menu")
 prova_risposte "Form8" zero uno due tre quattro cinque sei sette otto nove
 foto form8_giusta
 menu=$(torna_al_menu "$form8")
+
+# --- additions and subtractions -------------------------------------------------------------
+clicca 249 222
+form26=$(attendi_nuova "$menu")
+etichette 101 261
+prova_risposte "Form26" 4 5 6 7 8 9
+foto form26_giusta
+menu=$(torna_al_menu "$form26" 461)
+
+clicca 249 270
+form27=$(attendi_nuova "$menu")
+etichette 87 247
+prova_risposte "Form27" 0 1 2 3 4 5 6 7 8
+foto form27_giusta
+menu=$(torna_al_menu "$form27" 464)
 
 # --- leaving the program ------------------------------------------------------------------
 clicca 481 414 # the menu's "Esci"
