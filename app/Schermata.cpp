@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -52,10 +53,17 @@ void Schermata::chiudi()
 
 void Schermata::scala()
 {
-    if (menuWidget()) {
-        QFont carattere = menuWidget()->font();
-        carattere.setPixelSize(std::max(1, int(12 * Design::Scala(size()) + 0.5)));
-        menuWidget()->setFont(carattere);
+    // The menu bar and its drop-down menus grow with the screen, as the controls do.
+    const int pixel = std::max(1, int(12 * Design::Scala(size()) + 0.5));
+    QList<QWidget *> menu;
+    for (QMenu *discesa : findChildren<QMenu *>())
+        menu << discesa;
+    if (menuWidget())
+        menu << menuWidget();
+    for (QWidget *voce : menu) {
+        QFont carattere = voce->font();
+        carattere.setPixelSize(pixel);
+        voce->setFont(carattere);
     }
     // The client area gets its final size from the layout of the window; place the controls
     // for that size now, so that the first paint already shows them in place.
