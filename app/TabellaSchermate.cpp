@@ -2,7 +2,9 @@
 
 #include "FormAvvio.h"
 #include "FormMenu.h"
+#include "LetturaAbaco.h"
 #include "Navigatore.h"
+#include "NumeroAbaco.h"
 #include "NumeroMancante.h"
 
 void RegistraSchermate(Navigatore &navigatore)
@@ -11,6 +13,9 @@ void RegistraSchermate(Navigatore &navigatore)
                         [](Ambiente &ambiente) { return new FormAvvio(ambiente); });
     navigatore.registra(QStringLiteral("FormMenu"),
                         [](Ambiente &ambiente) { return new FormMenu(ambiente); });
+    navigatore.registra(QStringLiteral("Form4"), CreaForm4);
+    navigatore.registra(QStringLiteral("Form5"), CreaForm5);
+    navigatore.registra(QStringLiteral("Form6"), CreaForm6);
     navigatore.registra(QStringLiteral("Form17"), CreaForm17);
     navigatore.registra(QStringLiteral("Form18"), CreaForm18);
     navigatore.registra(QStringLiteral("Form19"), CreaForm19);
