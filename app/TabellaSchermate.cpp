@@ -2,7 +2,9 @@
 
 #include "FormAvvio.h"
 #include "FormMenu.h"
+#include "LetturaAbaco.h"
 #include "Navigatore.h"
+#include "NumeroAbaco.h"
 #include "NumeroMancante.h"
 #include "SchermataOperazione.h"
 #include "ScriviNumero.h"
@@ -13,6 +15,9 @@ void RegistraSchermate(Navigatore &navigatore)
                         [](Ambiente &ambiente) { return new FormAvvio(ambiente); });
     navigatore.registra(QStringLiteral("FormMenu"),
                         [](Ambiente &ambiente) { return new FormMenu(ambiente); });
+    navigatore.registra(QStringLiteral("Form4"), CreaForm4);
+    navigatore.registra(QStringLiteral("Form5"), CreaForm5);
+    navigatore.registra(QStringLiteral("Form6"), CreaForm6);
     navigatore.registra(QStringLiteral("Form7"), CreaForm7);
     navigatore.registra(QStringLiteral("Form8"), CreaForm8);
     navigatore.registra(QStringLiteral("Form17"), CreaForm17);

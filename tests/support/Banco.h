@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <deque>
+#include <functional>
 
 // A source of chance that returns the values a test gives it, in order. Running dry fails.
 class CasualeScriptato final : public Casuale {
@@ -38,11 +39,18 @@ public:
     int rimescolate = 0;
 };
 
-// Records the sounds asked for.
+// Records the sounds asked for. `alSuono`, when set, runs as each sound starts, so that a test
+// can see what the screen had already done at that moment.
 class SuonatoreRegistratore final : public Suonatore {
 public:
-    void suona(const QString &percorso) override { suonati << percorso; }
+    void suona(const QString &percorso) override
+    {
+        suonati << percorso;
+        if (alSuono)
+            alSuono();
+    }
     QStringList suonati;
+    std::function<void()> alSuono;
 };
 
 // Answers the questions as scripted and records every box shown.

@@ -1,0 +1,121 @@
+#include "Abaco.h"
+
+#include "Design.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// &H00FF0000&: pure blue.
+constexpr quint32 ColorePalla = 0x00FF0000;
+// Room around the wire for its width, in twips.
+constexpr int MargineFilo = 45;
+
+double ScalaDi(const QWidget *controllo)
+{
+    return Design::Scala(controllo->window()->size());
+}
+
+} // namespace
+
+PallaAbaco::PallaAbaco(QWidget *padre) : QWidget(padre)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void PallaAbaco::paintEvent(QPaintEvent *)
+{
+    QPainter pittore(this);
+    pittore.setRenderHint(QPainter::Antialiasing);
+    const double bordo = std::max(1.0, std::round(ScalaDi(this)));
+    pittore.setPen(QPen(palette().color(QPalette::WindowText), bordo));
+    pittore.setBrush(Design::ColoreVB(ColorePalla));
+    const double meta = bordo / 2.0;
+    pittore.drawEllipse(QRectF(rect()).adjusted(meta, meta, -meta, -meta));
+}
+
+FiloAbaco::FiloAbaco(QWidget *area, const QLine &twips)
+    : QWidget(area), linea_(twips),
+      riquadro_(QRect(twips.p1(), twips.p2())
+                    .normalized()
+                    .adjusted(-MargineFilo, -MargineFilo, MargineFilo, MargineFilo))
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    Design::Posiziona(this, riquadro_.x(), riquadro_.y(), riquadro_.width(), riquadro_.height());
+}
+
+void FiloAbaco::paintEvent(QPaintEvent *)
+{
+    // The ends of the line in this control's pixels, whatever the scale.
+    const double kx = double(width()) / riquadro_.width();
+    const double ky = double(height()) / riquadro_.height();
+    const auto inPixel = [&](const QPoint &p) {
+        return QPointF((p.x() - riquadro_.x()) * kx, (p.y() - riquadro_.y()) * ky);
+    };
+    QPainter pittore(this);
+    QPen penna(palette().color(QPalette::WindowText), 3.0 * ScalaDi(this));
+    penna.setCapStyle(Qt::FlatCap);
+    pittore.setPen(penna);
+    pittore.drawLine(inPixel(linea_.p1()), inPixel(linea_.p2()));
+}
+
+BottoneUnita::BottoneUnita(QWidget *padre) : QPushButton(padre)
+{
+    setAutoDefault(false);
+    // A right press takes a bead off; it must not also ask for a menu.
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void BottoneUnita::mousePressEvent(QMouseEvent *evento)
+{
+    // The left button also presses the button down, as usual; the others only count.
+    if (evento->button() == Qt::LeftButton)
+        QPushButton::mousePressEvent(evento);
+    evento->accept();
+    emit premuto(evento->button());
+}
+
+void BottoneUnita::mouseReleaseEvent(QMouseEvent *evento)
+{
+    if (evento->button() == Qt::LeftButton)
+        QPushButton::mouseReleaseEvent(evento);
+    evento->accept();
+}
+
+void BottoneUnita::mouseDoubleClickEvent(QMouseEvent *evento)
+{
+    // The second press of a double click has already been reported as a press.
+    evento->accept();
+}
+
+Abaco::Abaco(QWidget *area, const PostiAbaco &posti)
+{
+    for (int k = 0; k < Palline; ++k) {
+        auto *palla = new PallaAbaco(area);
+        palla->setObjectName(QStringLiteral("pal_u(%1)").arg(k));
+        Design::Posiziona(palla, posti.primaPalla.x(), posti.primaPalla.y() - Passo * k, Lato,
+                          Lato);
+        palle_[std::size_t(k)] = palla;
+    }
+    filo_ = new FiloAbaco(area, posti.filo);
+    filo_->setObjectName(QStringLiteral("FiloAbaco(2)"));
+    // The wire runs over the beads, through their middles.
+    filo_->raise();
+
+    bottone_ = new BottoneUnita(area);
+    bottone_->setObjectName(QStringLiteral("Bot_u"));
+    bottone_->setText(QStringLiteral("u"));
+    Design::Posiziona(bottone_, posti.bottone.x(), posti.bottone.y(), posti.bottone.width(),
+                      posti.bottone.height());
+    Design::Carattere(bottone_, Design::Famiglia::Arial, 24);
+}
+
+void Abaco::Mostra(int valore)
+{
+    const int n = std::clamp(valore, 0, Palline);
+    for (int k = 0; k < Palline; ++k)
+        palle_[std::size_t(k)]->setVisible(k < n);
+}

@@ -1,0 +1,119 @@
+#include "NumeroAbaco.h"
+
+#include "Ambiente.h"
+#include "Casuale.h"
+#include "Controlli.h"
+#include "NumeriInLettere.h"
+
+#include <QLabel>
+
+namespace {
+
+DatiCornice Cornice()
+{
+    DatiCornice dati;
+    dati.nome = QStringLiteral("Form4");
+    dati.tavolozza = Tavolozza::C;
+    dati.spaziInformazioni = 10;
+    dati.posti = {QRect(7320, 1560, 735, 375), QRect(8160, 1440, 975, 615),
+                  QRect(7320, 2280, 735, 495), QRect(8160, 2160, 855, 615),
+                  QRect(7875, 510, 855, 750),  QRect(7200, 4920, 1935, 975)};
+    return dati;
+}
+
+const PostiAbaco PostiForm4{QLine(3285, 720, 3285, 5160), QPoint(3060, 4770),
+                            QRect(2760, 5280, 975, 735)};
+
+} // namespace
+
+NumeroAbaco::NumeroAbaco(Ambiente &ambiente)
+    : SchermataEsercizio(ambiente, Cornice()), abaco_(area(), PostiForm4)
+{
+    setWindowTitle(QStringLiteral("dal numero all'abaco (fino a 9)"));
+    EtichettaNumero =
+        CreaEtichetta(area(), QStringLiteral("EtichettaNumero"), QStringLiteral("Forma il numero"),
+                      QRect(360, 120, 6135, 615), Design::Famiglia::MsSansSerif, 18);
+    CreaEtichetta(
+        area(), QStringLiteral("Label3"),
+        QStringLiteral("Click sinistro per inserire le palline, click destro per toglierle."),
+        QRect(120, 5160, 2175, 855), Design::Famiglia::MsSansSerif, 8.25);
+    Bot_ricomincia =
+        CreaPulsanteImmagine(area(), QStringLiteral("Bot_ricomincia"), QStringLiteral("Ricomincia"),
+                             Immagini::Cestino, QRect(7245, 2760, 1905, 990), 14.25);
+    BottoneConferma =
+        CreaPulsanteImmagine(area(), QStringLiteral("BottoneConferma"), QStringLiteral("Conferma"),
+                             Immagini::Spunta, QRect(7200, 3840, 1905, 990), 14.25);
+    connect(abaco_.Bot_u(), &BottoneUnita::premuto, this,
+            [this](Qt::MouseButton bottone) { premuto(bottone); });
+    connect(Bot_ricomincia, &QPushButton::clicked, this, [this] { Ricomincia(); });
+    connect(BottoneConferma, &QPushButton::clicked, this, [this] { Conferma(); });
+}
+
+void NumeroAbaco::caricamento()
+{
+    PreparaAvanti();
+    AzzeraConteggioIniziale();
+    PallineInserite = 0;
+    NuovaDomanda();
+}
+
+void NumeroAbaco::NuovaDomanda()
+{
+    CaricaColori();
+    stato().NumeroDaTrovare = qint16(Estrai(ambiente().casuale.valore(), 10));
+    PallineInserite = 0;
+    abaco_.Mostra(0);
+    EtichettaNumero->setText(LettereDi(stato().NumeroDaTrovare));
+}
+
+void NumeroAbaco::premuto(Qt::MouseButton bottone)
+{
+    if (bottone == Qt::LeftButton) {
+        if (PallineInserite != Abaco::Palline) {
+            abaco_.palla(PallineInserite)->show();
+            ++PallineInserite;
+        }
+    } else if (PallineInserite != 0) {
+        --PallineInserite;
+        abaco_.palla(PallineInserite)->hide();
+    }
+}
+
+void NumeroAbaco::Ricomincia()
+{
+    PallineInserite = 0;
+    abaco_.Mostra(0);
+}
+
+void NumeroAbaco::Conferma()
+{
+    if (PallineInserite == stato().NumeroDaTrovare) {
+        mostraFaccia(true);
+        contaEsatto();
+        mostraEsatti();
+        SuonoGiusto();
+        AttendiOProsegui();
+    } else {
+        mostraFaccia(false);
+        SuonoSbagliato();
+        contaErrato();
+        mostraErrati();
+    }
+}
+
+void NumeroAbaco::bloccaRisposta()
+{
+    BottoneConferma->setEnabled(false);
+}
+
+void NumeroAbaco::avanti()
+{
+    NuovaDomanda();
+    BottoneConferma->setEnabled(true);
+    BottoneAvanti->setEnabled(false);
+}
+
+Schermata *CreaForm4(Ambiente &ambiente)
+{
+    return new NumeroAbaco(ambiente);
+}
