@@ -81,6 +81,7 @@ private slots:
     void form4Apertura_data();
     void form4Apertura();
     void form4Palline();
+    void form4DoppioClicDueVolte_data();
     void form4DoppioClicDueVolte();
     void form4TastieraNonFaNiente();
     void form4ZeroConfermatoVuoto();
@@ -320,21 +321,37 @@ void TestAbaco::form4Palline()
     QVERIFY(Visibile(s, "ComandoIconaNo"));
 }
 
+void TestAbaco::form4DoppioClicDueVolte_data()
+{
+    QTest::addColumn<QString>("sequenza");
+    QTest::addColumn<int>("palline");
+    // P press, R release, D double click. Qt's own events give P R P D R; a real X server
+    // gives P R D R, with no second press: either way a quick double click is two beads.
+    QTest::newRow("press then double click") << "PRPDR" << 2;
+    QTest::newRow("double click in place of the press") << "PRDR" << 2;
+    QTest::newRow("four quick clicks") << "PRDRPRDR" << 4;
+}
+
 void TestAbaco::form4DoppioClicDueVolte()
 {
+    QFETCH(QString, sequenza);
+    QFETCH(int, palline);
     Banco banco;
     Schermata *s = banco.apri("Form4", {0.0, 0.75});
     auto *u = Controllo<QWidget>(s, "Bot_u");
-    // A quick double click arrives as press, release, press, double click, release: two beads.
-    QTest::mousePress(u, Qt::LeftButton);
-    QTest::mouseRelease(u, Qt::LeftButton);
-    QTest::mousePress(u, Qt::LeftButton);
     const QPoint centro = u->rect().center();
-    QMouseEvent doppio(QEvent::MouseButtonDblClick, centro, u->mapToGlobal(centro), Qt::LeftButton,
-                       Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(u, &doppio);
-    QTest::mouseRelease(u, Qt::LeftButton);
-    QCOMPARE(Palline(s), PrimeAccese(2));
+    for (const QChar passo : sequenza) {
+        if (passo == QLatin1Char('P')) {
+            QTest::mousePress(u, Qt::LeftButton);
+        } else if (passo == QLatin1Char('R')) {
+            QTest::mouseRelease(u, Qt::LeftButton);
+        } else {
+            QMouseEvent doppio(QEvent::MouseButtonDblClick, centro, u->mapToGlobal(centro),
+                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(u, &doppio);
+        }
+    }
+    QCOMPARE(Palline(s), PrimeAccese(palline));
 }
 
 void TestAbaco::form4TastieraNonFaNiente()

@@ -75,6 +75,7 @@ void BottoneUnita::mousePressEvent(QMouseEvent *evento)
     if (evento->button() == Qt::LeftButton)
         QPushButton::mousePressEvent(evento);
     evento->accept();
+    giu_ = true;
     emit premuto(evento->button());
 }
 
@@ -83,12 +84,18 @@ void BottoneUnita::mouseReleaseEvent(QMouseEvent *evento)
     if (evento->button() == Qt::LeftButton)
         QPushButton::mouseReleaseEvent(evento);
     evento->accept();
+    giu_ = false;
 }
 
 void BottoneUnita::mouseDoubleClickEvent(QMouseEvent *evento)
 {
-    // The second press of a double click has already been reported as a press.
+    // Every press of a quick child counts. Some window systems send the second press of a
+    // double click only as a double click; others send a press and then the double click too.
     evento->accept();
+    if (giu_)
+        return;
+    giu_ = true;
+    emit premuto(evento->button());
 }
 
 Abaco::Abaco(QWidget *area, const PostiAbaco &posti)

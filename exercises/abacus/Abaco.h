@@ -48,6 +48,10 @@ protected:
     void mousePressEvent(QMouseEvent *evento) override;
     void mouseReleaseEvent(QMouseEvent *evento) override;
     void mouseDoubleClickEvent(QMouseEvent *evento) override;
+
+private:
+    // A press that has not been released yet.
+    bool giu_ = false;
 };
 
 // Where the abacus stands on one screen, in twips.

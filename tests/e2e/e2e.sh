@@ -45,29 +45,36 @@ foto() { import -window root "$uscita/$1.png"; }
 impronta() { import -window root -crop "${1}x${2}+${3}+${4}" +repage rgb:- | md5sum; }
 clicca() { xdotool mousemove "$1" "$2" click "${3:-1}"; sleep 0.15; }
 # The counters of right and wrong answers, below the menu bar: their left edges in pixels.
-esatti_x=80
-errati_x=240
-etichette() { esatti_x=$1; errati_x=$2; }
-conta_esatti() { impronta 65 41 "$esatti_x" 35; }
-conta_errati() { impronta 57 41 "$errati_x" 35; }
+esatti_x=80 esatti_y=35 errati_x=240 errati_y=35
+etichette() { esatti_x=$1 esatti_y=${3:-35} errati_x=$2 errati_y=${4:-35}; }
+conta_esatti() { impronta 65 41 "$esatti_x" "$esatti_y"; }
+conta_errati() { impronta 57 41 "$errati_x" "$errati_y"; }
 
-# Types each answer into the focused box and presses Enter, until the count of right answers
-# changes. Every wrong answer before it must change the count of wrong answers.
-# Usage: prova_risposte NAME ...answers
-prova_risposte() {
+# Tries each answer with `prova_una ANSWER` until the count of right answers changes; every
+# wrong answer before it must change the count of wrong answers. Usage: prova NAME ...answers
+prova() {
   local nome=$1 esatti errati risposta
   shift
   esatti=$(conta_esatti)
   for risposta in "$@"; do
     errati=$(conta_errati)
-    xdotool type --delay 30 "$risposta"
-    xdotool key Return
+    prova_una "$risposta"
     sleep 0.25
     [[ "$(conta_esatti)" == "$esatti" ]] || return 0
     [[ "$(conta_errati)" != "$errati" ]] || fallisci "$nome: wrong answer $risposta not counted"
-    xdotool key ctrl+a BackSpace
   done
   fallisci "$nome: no right answer counted"
+}
+
+# Types an answer into the focused box and presses Enter; a wrong one is then erased.
+scrivi() {
+  xdotool key ctrl+a BackSpace
+  xdotool type --delay 30 "$1"
+  xdotool key Return
+}
+prova_risposte() {
+  prova_una() { scrivi "$1"; }
+  prova "$@"
 }
 
 # Leaves an exercise screen through "Esci" in its menu bar (at x, 281 unless given) and "Sì";
@@ -112,6 +119,23 @@ form8=$(attendi_nuova "$menu")
 prova_risposte "Form8" zero uno due tre quattro cinque sei sette otto nove
 foto form8_giusta
 menu=$(torna_al_menu "$form8")
+
+# --- "dal numero all'abaco": beads put on and taken off with the mouse ---------------------
+clicca 89 126
+form4=$(attendi_nuova "$menu")
+etichette 544 544 115 163
+# k beads: "Ricomincia", k + 1 left presses on "u", one right press, then "Conferma".
+perline() {
+  clicca 546 236
+  for _ in $(seq 0 "$1"); do clicca 216 395 1; done
+  clicca 216 395 3
+  clicca 543 308
+}
+prova_una() { perline "$1"; }
+prova "Form4" 0 1 2 3 4 5 6 7 8 9
+foto form4_giusta
+menu=$(torna_al_menu "$form4")
+etichette 80 240
 
 # --- additions and subtractions -------------------------------------------------------------
 clicca 249 222
