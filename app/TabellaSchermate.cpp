@@ -4,6 +4,7 @@
 #include "FormMenu.h"
 #include "Navigatore.h"
 #include "NumeroMancante.h"
+#include "TorreMancante.h"
 
 void RegistraSchermate(Navigatore &navigatore)
 {
@@ -11,6 +12,9 @@ void RegistraSchermate(Navigatore &navigatore)
                         [](Ambiente &ambiente) { return new FormAvvio(ambiente); });
     navigatore.registra(QStringLiteral("FormMenu"),
                         [](Ambiente &ambiente) { return new FormMenu(ambiente); });
+    navigatore.registra(QStringLiteral("Form12"), CreaForm12);
+    navigatore.registra(QStringLiteral("Form13"), CreaForm13);
+    navigatore.registra(QStringLiteral("Form14"), CreaForm14);
     navigatore.registra(QStringLiteral("Form17"), CreaForm17);
     navigatore.registra(QStringLiteral("Form18"), CreaForm18);
     navigatore.registra(QStringLiteral("Form19"), CreaForm19);
