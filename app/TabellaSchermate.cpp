@@ -1,5 +1,6 @@
 #include "TabellaSchermate.h"
 
+#include "Confronto.h"
 #include "FormAvvio.h"
 #include "FormMenu.h"
 #include "Navigatore.h"
@@ -15,6 +16,7 @@ void RegistraSchermate(Navigatore &navigatore)
     navigatore.registra(QStringLiteral("Form12"), CreaForm12);
     navigatore.registra(QStringLiteral("Form13"), CreaForm13);
     navigatore.registra(QStringLiteral("Form14"), CreaForm14);
+    navigatore.registra(QStringLiteral("Form15"), CreaForm15);
     navigatore.registra(QStringLiteral("Form17"), CreaForm17);
     navigatore.registra(QStringLiteral("Form18"), CreaForm18);
     navigatore.registra(QStringLiteral("Form19"), CreaForm19);
