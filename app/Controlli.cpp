@@ -43,7 +43,10 @@ void Pulsante::paintEvent(QPaintEvent *)
     const int lato = immagine_.isEmpty() ? 0 : std::min(iconSize().height(), interno.height());
     const int spazio = (lato > 0 && !text().isEmpty()) ? 2 : 0;
     const int altezza = lato + spazio + testoRect.height();
-    int y = interno.top() + std::max(0, (interno.height() - altezza) / 2);
+    // A caption taller than the button stays centred and is cut at both edges, as a large
+    // sign on a small button; a picture is never pushed off the top.
+    const int margine = (interno.height() - altezza) / 2;
+    int y = interno.top() + (lato > 0 ? std::max(0, margine) : margine);
 
     if (lato > 0) {
         QSvgRenderer disegno(immagine_);

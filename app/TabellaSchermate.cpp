@@ -1,5 +1,6 @@
 #include "TabellaSchermate.h"
 
+#include "Confronto.h"
 #include "FormAvvio.h"
 #include "FormMenu.h"
 #include "LetturaAbaco.h"
@@ -8,6 +9,7 @@
 #include "NumeroMancante.h"
 #include "SchermataOperazione.h"
 #include "ScriviNumero.h"
+#include "TorreMancante.h"
 
 void RegistraSchermate(Navigatore &navigatore)
 {
@@ -20,6 +22,10 @@ void RegistraSchermate(Navigatore &navigatore)
     navigatore.registra(QStringLiteral("Form6"), CreaForm6);
     navigatore.registra(QStringLiteral("Form7"), CreaForm7);
     navigatore.registra(QStringLiteral("Form8"), CreaForm8);
+    navigatore.registra(QStringLiteral("Form12"), CreaForm12);
+    navigatore.registra(QStringLiteral("Form13"), CreaForm13);
+    navigatore.registra(QStringLiteral("Form14"), CreaForm14);
+    navigatore.registra(QStringLiteral("Form15"), CreaForm15);
     navigatore.registra(QStringLiteral("Form17"), CreaForm17);
     navigatore.registra(QStringLiteral("Form18"), CreaForm18);
     navigatore.registra(QStringLiteral("Form19"), CreaForm19);
