@@ -32,8 +32,6 @@ FormMenu::FormMenu(Ambiente &ambiente)
         auto *pulsante = CreaPulsante(
             area(), QString::fromLatin1(voce.pulsante), QString::fromUtf8(voce.didascalia),
             QRect(voce.sinistra, voce.alto, 2200, 675), Design::Famiglia::Arial, 9.75);
-        // A screen that this build does not have stays visible but cannot be opened.
-        pulsante->setEnabled(ambiente.navigatore.conosce(schermata));
         connect(pulsante, &QPushButton::clicked, this,
                 [this, schermata] { this->ambiente().navigatore.vai(schermata, this); });
     }

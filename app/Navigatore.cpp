@@ -14,11 +14,6 @@ void Navigatore::registra(const QString &nome, Fabbrica fabbrica)
     fabbriche_[nome] = std::move(fabbrica);
 }
 
-bool Navigatore::conosce(const QString &nome) const
-{
-    return fabbriche_.count(nome) != 0;
-}
-
 Schermata *Navigatore::vai(const QString &nome, Schermata *daChiudere)
 {
     if (uscitaChiesta_ || (daChiudere && daChiudere != corrente_))

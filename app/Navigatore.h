@@ -17,7 +17,6 @@ public:
     ~Navigatore();
 
     void registra(const QString &nome, Fabbrica fabbrica);
-    bool conosce(const QString &nome) const;
 
     // Builds and opens the screen `nome`, then closes `daChiudere`. A request from a screen
     // that is no longer the one on display is ignored, so that a late click cannot open two.

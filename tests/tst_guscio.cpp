@@ -60,12 +60,8 @@ void TestGuscio::pulsantiDelMenu()
         QVERIFY(pulsante);
         QCOMPARE(pulsante->text(), QString::fromUtf8(voce.didascalia));
         QCOMPARE(pulsante->geometry(), QRect(voce.sinistra / 15, voce.alto / 15, 147, 45));
-        QCOMPARE(pulsante->isEnabled(),
-                 banco.ambiente.navigatore.conosce(QString::fromLatin1(voce.schermata)));
+        QVERIFY(pulsante->isEnabled());
     }
-    QVERIFY(Abilitato(menu, "Command14"));
-    QVERIFY(Abilitato(menu, "Command15"));
-    QVERIFY(Abilitato(menu, "Command16"));
     QCOMPARE(Testo(menu, "Command15"), QStringLiteral("trova il numero  davanti"));
     QCOMPARE(Testo(menu, "Command5"), QStringLiteral("addizioni "));
 }

@@ -29,14 +29,6 @@ void TestMenu::ogniPulsanteApreLaSuaSchermata()
     auto *bottone = Controllo<QAbstractButton>(menu, pulsante);
     QVERIFY(bottone);
 
-    if (!banco.ambiente.navigatore.conosce(schermata)) {
-        // A screen this build does not have: the button is there but cannot be used.
-        QVERIFY(!bottone->isEnabled());
-        QTest::mouseClick(bottone, Qt::LeftButton);
-        QCOMPARE(banco.corrente(), menu);
-        return;
-    }
-
     QVERIFY(bottone->isEnabled());
     // Each screen draws its own number of values on opening; these are more than any needs.
     banco.casuale.aggiungi({0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});

@@ -137,6 +137,22 @@ foto form4_giusta
 menu=$(torna_al_menu "$form4")
 etichette 80 240
 
+# --- "trova la torre in mezzo": bricks coloured with clicks ---------------------------------
+clicca 409 30
+form12=$(attendi_nuova "$menu")
+etichette 552 552 27 75
+# A tower of h bricks: "Ricomincia", the bricks from the bottom up, then "Conferma".
+torre() {
+  clicca 543 276
+  for i in $(seq 0 $(($1 - 1))); do clicca 136 $((435 - 32 * i)); done
+  clicca 546 348
+}
+prova_una() { torre "$1"; }
+prova "Form12" 2 3 4 5 6 7 8
+foto form12_giusta
+menu=$(torna_al_menu "$form12")
+etichette 80 240
+
 # --- additions and subtractions -------------------------------------------------------------
 clicca 249 222
 form26=$(attendi_nuova "$menu")
