@@ -27,7 +27,9 @@ const PostiAbaco PostiForm4{QLine(3285, 720, 3285, 5160), QPoint(3060, 4770),
 } // namespace
 
 NumeroAbaco::NumeroAbaco(Ambiente &ambiente)
-    : SchermataEsercizio(ambiente, Cornice()), abaco_(area(), PostiForm4)
+    : SchermataConConferma(ambiente, Cornice(),
+                           {QRect(7245, 2760, 1905, 990), QRect(7200, 3840, 1905, 990)}),
+      abaco_(area(), PostiForm4)
 {
     setWindowTitle(QStringLiteral("dal numero all'abaco (fino a 9)"));
     EtichettaNumero =
@@ -37,24 +39,8 @@ NumeroAbaco::NumeroAbaco(Ambiente &ambiente)
         area(), QStringLiteral("Label3"),
         QStringLiteral("Click sinistro per inserire le palline, click destro per toglierle."),
         QRect(120, 5160, 2175, 855), Design::Famiglia::MsSansSerif, 8.25);
-    Bot_ricomincia =
-        CreaPulsanteImmagine(area(), QStringLiteral("Bot_ricomincia"), QStringLiteral("Ricomincia"),
-                             Immagini::Cestino, QRect(7245, 2760, 1905, 990), 14.25);
-    BottoneConferma =
-        CreaPulsanteImmagine(area(), QStringLiteral("BottoneConferma"), QStringLiteral("Conferma"),
-                             Immagini::Spunta, QRect(7200, 3840, 1905, 990), 14.25);
     connect(abaco_.Bot_u(), &BottoneUnita::premuto, this,
             [this](Qt::MouseButton bottone) { premuto(bottone); });
-    connect(Bot_ricomincia, &QPushButton::clicked, this, [this] { Ricomincia(); });
-    connect(BottoneConferma, &QPushButton::clicked, this, [this] { Conferma(); });
-}
-
-void NumeroAbaco::caricamento()
-{
-    PreparaAvanti();
-    AzzeraConteggioIniziale();
-    PallineInserite = 0;
-    NuovaDomanda();
 }
 
 void NumeroAbaco::NuovaDomanda()
@@ -85,32 +71,9 @@ void NumeroAbaco::Ricomincia()
     abaco_.Mostra(0);
 }
 
-void NumeroAbaco::Conferma()
+bool NumeroAbaco::costruzioneGiusta() const
 {
-    if (PallineInserite == stato().NumeroDaTrovare) {
-        mostraFaccia(true);
-        contaEsatto();
-        mostraEsatti();
-        SuonoGiusto();
-        AttendiOProsegui();
-    } else {
-        mostraFaccia(false);
-        SuonoSbagliato();
-        contaErrato();
-        mostraErrati();
-    }
-}
-
-void NumeroAbaco::bloccaRisposta()
-{
-    BottoneConferma->setEnabled(false);
-}
-
-void NumeroAbaco::avanti()
-{
-    NuovaDomanda();
-    BottoneConferma->setEnabled(true);
-    BottoneAvanti->setEnabled(false);
+    return PallineInserite == stato().NumeroDaTrovare;
 }
 
 Schermata *CreaForm4(Ambiente &ambiente)

@@ -85,7 +85,9 @@ AltezzeTorri AltezzeDa(double r)
 }
 
 TorreMancante::TorreMancante(Ambiente &ambiente, Torre tipo)
-    : SchermataEsercizio(ambiente, Cornice(tipo)), tipo_(tipo)
+    : SchermataConConferma(ambiente, Cornice(tipo),
+                           {QRect(7200, 3360, 1905, 990), QRect(7245, 4440, 1905, 990)}),
+      tipo_(tipo)
 {
     const Configurazione &c = ConfigurazioneDi(tipo);
     EtichettaNumero =
@@ -102,22 +104,6 @@ TorreMancante::TorreMancante(Ambiente &ambiente, Torre tipo)
         MostraTorre(Label4, 0);
     for (Mattoncino *mattoncino : Label5)
         connect(mattoncino, &Mattoncino::cliccato, this, [this](int i) { cliccaMattoncino(i); });
-
-    Bot_ricomincia =
-        CreaPulsanteImmagine(area(), QStringLiteral("Bot_ricomincia"), QStringLiteral("Ricomincia"),
-                             Immagini::Cestino, QRect(7200, 3360, 1905, 990), 14.25);
-    BottoneConferma =
-        CreaPulsanteImmagine(area(), QStringLiteral("BottoneConferma"), QStringLiteral("Conferma"),
-                             Immagini::Spunta, QRect(7245, 4440, 1905, 990), 14.25);
-    connect(Bot_ricomincia, &QPushButton::clicked, this, [this] { ricomincia(); });
-    connect(BottoneConferma, &QPushButton::clicked, this, [this] { conferma(); });
-}
-
-void TorreMancante::caricamento()
-{
-    PreparaAvanti();
-    AzzeraConteggioIniziale();
-    NuovaDomanda();
 }
 
 void TorreMancante::NuovaDomanda()
@@ -153,7 +139,7 @@ void TorreMancante::cliccaMattoncino(int i)
         Label5[std::size_t(i + 1)]->setEnabled(true);
 }
 
-void TorreMancante::ricomincia()
+void TorreMancante::Ricomincia()
 {
     MattonciniColorati = 0;
     for (Mattoncino *mattoncino : Label5) {
@@ -163,33 +149,9 @@ void TorreMancante::ricomincia()
     Label5[0]->setEnabled(true);
 }
 
-void TorreMancante::conferma()
+bool TorreMancante::costruzioneGiusta() const
 {
-    if (MattonciniColorati == AltezzaDaTrovare) {
-        mostraFaccia(true);
-        contaEsatto();
-        mostraEsatti();
-        SuonoGiusto();
-        AttendiOProsegui();
-    } else {
-        mostraFaccia(false);
-        SuonoSbagliato();
-        contaErrato();
-        mostraErrati();
-    }
-}
-
-void TorreMancante::bloccaRisposta()
-{
-    // Only "Conferma" is locked: the child's column and "Ricomincia" keep working.
-    BottoneConferma->setEnabled(false);
-}
-
-void TorreMancante::avanti()
-{
-    NuovaDomanda();
-    BottoneConferma->setEnabled(true);
-    BottoneAvanti->setEnabled(false);
+    return MattonciniColorati == AltezzaDaTrovare;
 }
 
 Schermata *CreaForm12(Ambiente &ambiente)

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "SchermataEsercizio.h"
+#include "SchermataConConferma.h"
 
 #include <array>
 
 class Mattoncino;
-class Pulsante;
 class QLabel;
 
 // The three rows of towers growing by one brick, with one tower left for the child to build.
@@ -22,22 +21,19 @@ AltezzeTorri AltezzeDa(double r);
 // A screen where the child builds the missing tower by clicking the bricks of the middle column
 // from the bottom up, then presses "Conferma". One class; the three screens differ by the table
 // in the source. The background never changes.
-class TorreMancante final : public SchermataEsercizio {
+class TorreMancante final : public SchermataConConferma {
     Q_OBJECT
 
 public:
     TorreMancante(Ambiente &ambiente, Torre tipo);
 
 protected:
-    void caricamento() override;
     void NuovaDomanda() override;
-    void bloccaRisposta() override;
-    void avanti() override;
+    bool costruzioneGiusta() const override;
+    void Ricomincia() override;
 
 private:
     void cliccaMattoncino(int i);
-    void ricomincia();
-    void conferma();
 
     Torre tipo_;
     QLabel *EtichettaNumero;
@@ -45,8 +41,6 @@ private:
     std::array<Mattoncino *, 9> Label3; // the left given tower
     std::array<Mattoncino *, 9> Label5; // the child's tower
     std::array<Mattoncino *, 9> Label4; // the right given tower
-    Pulsante *Bot_ricomincia;
-    Pulsante *BottoneConferma;
 
     qint16 AltezzaSinistra = 0;
     qint16 AltezzaDaTrovare = 0;
