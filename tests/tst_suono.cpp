@@ -25,6 +25,7 @@ class TestSuono : public QObject {
 private slots:
     void initTestCase();
     void rispostaGiustaSiSente();
+    void suonoChiestoMentreSiCarica();
     void senzaFileSilenzio();
 };
 
@@ -41,12 +42,33 @@ void TestSuono::rispostaGiustaSiSente()
     DialoghiScriptati dialoghi;
     SuonatoreQt suonatore;
     const QString cartella = QStringLiteral(TRILVANO_CARTELLA_PROGRAMMA);
+    // As the program does at start: the sounds are loaded before the first answer.
+    QStringList suoni;
+    for (const char *file : {"si1", "si2", "si3", "si4", "no"})
+        suoni << cartella + QStringLiteral("/suoni/%1.wav").arg(QLatin1String(file));
+    suonatore.precarica(suoni);
     Ambiente ambiente(casuale, suonatore, dialoghi, {}, cartella);
     RegistraSchermate(ambiente.navigatore);
+    QTest::qWait(500);
 
     RispostaGiusta(ambiente, casuale);
     QCOMPARE(ambiente.stato.ContaEsatti, qint16(1));
-    QTest::qWait(1500); // the chime plays out while the script listens
+    QTest::qWait(2000); // the chime plays out while the script listens
+}
+
+void TestSuono::suonoChiestoMentreSiCarica()
+{
+    CasualeScriptato casuale;
+    DialoghiScriptati dialoghi;
+    SuonatoreQt suonatore;
+    Ambiente ambiente(casuale, suonatore, dialoghi, {},
+                      QStringLiteral(TRILVANO_CARTELLA_PROGRAMMA));
+    RegistraSchermate(ambiente.navigatore);
+
+    // Nothing loaded beforehand: the file is read when the answer asks for it.
+    RispostaGiusta(ambiente, casuale);
+    QCOMPARE(ambiente.stato.ContaEsatti, qint16(1));
+    QTest::qWait(2000);
 }
 
 void TestSuono::senzaFileSilenzio()

@@ -36,9 +36,19 @@ ascolta() {
          END { print (massimo > minimo ? massimo : minimo) }'
 }
 
-udibile=$(ascolta rispostaGiustaSiSente)
-silenzio=$(ascolta senzaFileSilenzio)
-echo "loudest sample: with the sounds $udibile, without them $silenzio (full scale 1)"
-awk -v u="$udibile" -v s="$silenzio" 'BEGIN { exit !(u > 0.3 && s < 0.01) }' ||
-  { echo "SOUND FAIL" >&2; exit 1; }
+# Each case with what must be heard: the whole chime (they peak near 0.84), or nothing.
+esito=0
+while read -r caso atteso; do
+  picco=$(ascolta "$caso")
+  echo "$caso: loudest sample $picco (full scale 1), expected $atteso"
+  case $atteso in
+    udibile) awk -v p="$picco" 'BEGIN { exit !(p > 0.6) }' || esito=1 ;;
+    silenzio) awk -v p="$picco" 'BEGIN { exit !(p < 0.01) }' || esito=1 ;;
+  esac
+done <<'CASI'
+rispostaGiustaSiSente udibile
+suonoChiestoMentreSiCarica udibile
+senzaFileSilenzio silenzio
+CASI
+[[ $esito -eq 0 ]] || { echo "SOUND FAIL" >&2; exit 1; }
 echo "SOUND OK"
