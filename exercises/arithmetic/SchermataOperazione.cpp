@@ -5,7 +5,6 @@
 #include "Controlli.h"
 #include "NumeroScritto.h"
 
-#include <QActionGroup>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -172,19 +171,17 @@ SchermataOperazione::SchermataOperazione(Ambiente &ambiente, Operazione operazio
         CreaEtichetta(area(), QStringLiteral("EtichettaNumero"), QStringLiteral("Label3"),
                       c.etichettaNumero, Design::Famiglia::Arial, 26.25);
 
-    QMenu *tipi = aggiungiMenu(QStringLiteral("mnuTipo"),
-                               QStringLiteral("Scegli il tipo di esercizio        "));
-    auto *gruppo = new QActionGroup(tipi);
-    gruppo->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    mnuTipo = aggiungiMenu(QStringLiteral("mnuTipo"),
+                           QStringLiteral("Scegli il tipo di esercizio        "));
+    // Plain check marks, moved by hand: an exclusive group would draw radio buttons.
     for (const VoceTipo &voce : c.voci) {
-        QAction *azione = tipi->addAction(QString::fromLatin1(voce.didascalia));
+        QAction *azione = mnuTipo->addAction(QString::fromLatin1(voce.didascalia));
         azione->setObjectName(QString::fromLatin1(voce.nome));
         azione->setCheckable(true);
-        azione->setActionGroup(gruppo);
         connect(azione, &QAction::triggered, this,
                 [this, azione, tipo = voce.tipo] { scegliTipo(azione, tipo); });
     }
-    gruppo->actions().constFirst()->setChecked(true);
+    mnuTipo->actions().constFirst()->setChecked(true);
 }
 
 void SchermataOperazione::caricamento()
@@ -242,7 +239,8 @@ void SchermataOperazione::scegliTipo(QAction *voce, qint16 tipo)
     // The exercise on screen is dropped uncounted, even when the type does not change; in the
     // solved state the box stays locked and "avanti" enabled.
     TipoQuesito = tipo;
-    voce->setChecked(true);
+    for (QAction *altra : mnuTipo->actions())
+        altra->setChecked(altra == voce);
     NuovaDomanda();
 }
 

@@ -4,6 +4,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 
 // One addition or subtraction with one number left blank, as drawn from r1, r2 and r3.
 struct Quesito {
@@ -49,6 +50,7 @@ private:
     qint16 RispostaAttesa = 0;
     QString TestoSoluzione;
     QLabel *EtichettaNumero;
+    QMenu *mnuTipo;
 };
 
 Schermata *CreaForm26(Ambiente &ambiente);
