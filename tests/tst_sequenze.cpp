@@ -30,6 +30,7 @@ private slots:
     void automaticoProsegueSubito();
     void rispostaSbagliataTieneEsercizio();
     void invioSuCasellaVuotaNonConta();
+    void testoEnormeIncollato();
     void invioTenutoContaUnaVolta();
     void informazioniENoLascianoTutto();
     void esciSiAzzeraETornaAlMenu();
@@ -252,6 +253,19 @@ void TestSequenze::invioSuCasellaVuotaNonConta()
     QCOMPARE(banco.stato().ContaEsatti, qint16(0));
     QVERIFY(banco.suonatore.suonati.isEmpty());
     QCOMPARE(Testo(s, "EtichettaErrati"), QStringLiteral("0"));
+}
+
+void TestSequenze::testoEnormeIncollato()
+{
+    Banco banco;
+    Schermata *s = banco.apri("Form17", {0.0, 0.5});
+    auto *text1 = Controllo<QLineEdit>(s, "Text1");
+    // A hundred thousand digits, control characters and emoji: judged, never an error.
+    text1->insert(QString(100000, QLatin1Char('5')) + QString::fromUtf8("\x01😀"));
+    QTest::keyClick(text1, Qt::Key_Return);
+    QCOMPARE(banco.stato().ContaErrati, qint16(1));
+    QCOMPARE(Testo(s, "EtichettaNumero"), QStringLiteral(" 4 _______ 6"));
+    QVERIFY(Abilitato(s, "Text1"));
 }
 
 void TestSequenze::invioTenutoContaUnaVolta()
