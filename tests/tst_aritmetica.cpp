@@ -48,6 +48,28 @@ private slots:
     void posti();
 };
 
+// Checks the current row of a table made with colonneQuesito against one operation.
+static void VerificaQuesito(bool (*estraeForma)(qint16),
+                            Quesito (*quesito)(qint16, double, double, double))
+{
+    QFETCH(int, tipo);
+    QFETCH(double, r1);
+    QFETCH(double, r2);
+    QFETCH(double, r3);
+    QFETCH(bool, terza);
+    QFETCH(int, base);
+    QFETCH(int, risposta);
+    QFETCH(QString, domanda);
+    QFETCH(QString, soluzione);
+
+    QCOMPARE(estraeForma(qint16(tipo)), terza);
+    const Quesito q = quesito(qint16(tipo), r1, r2, r3);
+    QCOMPARE(q.NumeroDaTrovare, qint16(base));
+    QCOMPARE(q.RispostaAttesa, qint16(risposta));
+    QCOMPARE(q.domanda, domanda);
+    QCOMPARE(q.TestoSoluzione, soluzione);
+}
+
 // Each row: the draws (r3 only read when the type asks for a third draw) and what they give.
 static void colonneQuesito()
 {
@@ -109,22 +131,7 @@ void TestAritmetica::addizioni_data()
 
 void TestAritmetica::addizioni()
 {
-    QFETCH(int, tipo);
-    QFETCH(double, r1);
-    QFETCH(double, r2);
-    QFETCH(double, r3);
-    QFETCH(bool, terza);
-    QFETCH(int, base);
-    QFETCH(int, risposta);
-    QFETCH(QString, domanda);
-    QFETCH(QString, soluzione);
-
-    QCOMPARE(AddizioneEstraeForma(qint16(tipo)), terza);
-    const Quesito q = QuesitoAddizione(qint16(tipo), r1, r2, r3);
-    QCOMPARE(q.NumeroDaTrovare, qint16(base));
-    QCOMPARE(q.RispostaAttesa, qint16(risposta));
-    QCOMPARE(q.domanda, domanda);
-    QCOMPARE(q.TestoSoluzione, soluzione);
+    VerificaQuesito(AddizioneEstraeForma, QuesitoAddizione);
 }
 
 void TestAritmetica::sottrazioni_data()
@@ -176,22 +183,7 @@ void TestAritmetica::sottrazioni_data()
 
 void TestAritmetica::sottrazioni()
 {
-    QFETCH(int, tipo);
-    QFETCH(double, r1);
-    QFETCH(double, r2);
-    QFETCH(double, r3);
-    QFETCH(bool, terza);
-    QFETCH(int, base);
-    QFETCH(int, risposta);
-    QFETCH(QString, domanda);
-    QFETCH(QString, soluzione);
-
-    QCOMPARE(SottrazioneEstraeForma(qint16(tipo)), terza);
-    const Quesito q = QuesitoSottrazione(qint16(tipo), r1, r2, r3);
-    QCOMPARE(q.NumeroDaTrovare, qint16(base));
-    QCOMPARE(q.RispostaAttesa, qint16(risposta));
-    QCOMPARE(q.domanda, domanda);
-    QCOMPARE(q.TestoSoluzione, soluzione);
+    VerificaQuesito(SottrazioneEstraeForma, QuesitoSottrazione);
 }
 
 void TestAritmetica::numeriSempreNeiLimiti()
