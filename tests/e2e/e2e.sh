@@ -124,11 +124,18 @@ menu=$(torna_al_menu "$form8")
 clicca 89 126
 form4=$(attendi_nuova "$menu")
 etichette 544 544 115 163
-# k beads: "Ricomincia", k + 1 left presses on "u", one right press, then "Conferma".
+# k beads: "Ricomincia", k left presses on "u", a right press taking one off and a left one
+# putting it back (for 0: one on, one off), then "Conferma".
 perline() {
   clicca 546 236
-  for _ in $(seq 0 "$1"); do clicca 216 395 1; done
-  clicca 216 395 3
+  if [[ $1 -eq 0 ]]; then
+    clicca 216 395 1
+    clicca 216 395 3
+  else
+    for _ in $(seq "$1"); do clicca 216 395 1; done
+    clicca 216 395 3
+    clicca 216 395 1
+  fi
   clicca 543 308
 }
 prova_una() { perline "$1"; }
