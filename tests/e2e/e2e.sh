@@ -86,7 +86,16 @@ torna_al_menu() {
 }
 
 # The message box's "Sì", by its mnemonic.
-rispondi_si() { sleep 0.4; xdotool key alt+s; }
+rispondi_si() {
+  # The box is a second window of the program beside the screen.
+  for _ in $(seq 100); do
+    [[ $(finestre | wc -l) -ge 2 ]] && break
+    sleep 0.1
+  done
+  [[ $(finestre | wc -l) -ge 2 ]] || fallisci "no question box"
+  sleep 0.2
+  xdotool key alt+s
+}
 
 # --- start screen -----------------------------------------------------------------------
 "$programma" >"$uscita/programma.log" 2>&1 &
