@@ -5,8 +5,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QLineEdit>
+
 class QEvent;
 class QLabel;
+class QPainter;
+
+// The mark of the control that has the keyboard focus: thick enough to be seen at every scale,
+// on any background, inside `dove`.
+void DisegnaFuoco(QPainter &pittore, const QWidget *controllo, const QRect &dove);
+
+// A text box that shows clearly when it has the keyboard focus.
+class CasellaTesto : public QLineEdit {
+    Q_OBJECT
+
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent *evento) override;
+};
 
 // Pairs the press and the release of Enter on one control. A held key repeats press and release
 // pairs: they count once, when the key is let go; a release whose press went to another window

@@ -4,6 +4,7 @@
 #include "Design.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,7 +19,8 @@ Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesi
     setAttribute(Qt::WA_DeleteOnClose);
     area_->setObjectName(QStringLiteral("area"));
     setCentralWidget(area_);
-    setAutoFillBackground(true);
+    // The screen's colour fills the client area; the menu bar keeps the system's colours.
+    area_->setAutoFillBackground(true);
     impostaSfondo(Design::ColoreVB(sfondoDesign));
     Design::Carattere(this, Design::Famiglia::MsSansSerif, 8.25);
 }
@@ -26,14 +28,19 @@ Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesi
 void Schermata::impostaSfondo(const QColor &colore)
 {
     sfondo_ = colore;
-    QPalette tavolozza = palette();
+    QPalette tavolozza = area_->palette();
     tavolozza.setColor(QPalette::Window, colore);
-    setPalette(tavolozza);
+    area_->setPalette(tavolozza);
 }
 
 void Schermata::apri()
 {
     caricamento();
+    // Labels lie under the controls, whatever order they were made in; each kind keeps its own.
+    for (QWidget *controllo : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<QLabel *>(controllo))
+            controllo->raise();
+    }
     // Under a bare X server the full-screen state alone leaves a small window in a corner:
     // the geometry of the screen is set as well.
     if (QScreen *schermo = screen())

@@ -9,7 +9,7 @@
 
 SchermataConTesto::SchermataConTesto(Ambiente &ambiente, const DatiCornice &cornice,
                                      const DatiTesto &testo)
-    : SchermataEsercizio(ambiente, cornice), Text1(new QLineEdit(area())),
+    : SchermataEsercizio(ambiente, cornice), Text1(new CasellaTesto(area())),
       maiuscole_(testo.maiuscole)
 {
     Text1->setObjectName(QStringLiteral("Text1"));

@@ -4,11 +4,15 @@
 #include "Casuale.h"
 #include "Controlli.h"
 #include "Dialoghi.h"
+#include "Ingressi.h"
 #include "Suonatore.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <memory>
 
 namespace {
 
@@ -97,6 +101,9 @@ void SchermataEsercizio::mostraFaccia(bool giusta)
 {
     ComandoIconaSi->setVisible(giusta);
     ComandoIconaNo->setVisible(!giusta);
+    // Every answer is judged here: the rest of a double click that gave it must not give
+    // another, to the next exercise or to the same one.
+    SegnaCambio(this);
 }
 
 void SchermataEsercizio::contaEsatto()
@@ -187,6 +194,25 @@ QMenu *SchermataEsercizio::aggiungiMenu(const QString &nome, const QString &tito
 {
     auto *menu = new QMenu(titolo, this);
     menu->setObjectName(nome);
+    // However the menu closes (a choice, Escape, a click elsewhere), the keyboard goes back to
+    // the control that had it, and the menu bar leaves its keyboard mode.
+    auto fuoco = std::make_shared<QPointer<QWidget>>();
+    connect(menu, &QMenu::aboutToShow, this, [fuoco] {
+        QWidget *attuale = QApplication::focusWidget();
+        *fuoco = qobject_cast<QMenuBar *>(attuale) ? nullptr : attuale;
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this, fuoco] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, fuoco] {
+                if (*fuoco && (*fuoco)->isEnabled() && (*fuoco)->isVisible()) {
+                    activateWindow();
+                    (*fuoco)->setFocus(Qt::PopupFocusReason);
+                } else
+                    menuBar()->clearFocus();
+            },
+            Qt::QueuedConnection);
+    });
     QAction *voce = menuBar()->insertMenu(MenuInformazioni, menu);
     voce->setObjectName(nome);
     return menu;

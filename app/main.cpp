@@ -3,6 +3,7 @@
 #include "Controlli.h"
 #include "Dialoghi.h"
 #include "Informazioni.h"
+#include "Ingressi.h"
 #include "Suonatore.h"
 #include "TabellaSchermate.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(Immagini::Icona));
     // Screens replace one another; the program ends only through the menu's question.
     QApplication::setQuitOnLastWindowClosed(false);
+    PreparaIngressi(applicazione);
 
     // Qt's own texts (the text box's context menu) in Italian, when the translation is there.
     QTranslator traduzione;

@@ -14,11 +14,6 @@ constexpr quint32 ColorePalla = 0x00FF0000;
 // Room around the wire for its width, in twips.
 constexpr int MargineFilo = 45;
 
-double ScalaDi(const QWidget *controllo)
-{
-    return Design::Scala(controllo->window()->size());
-}
-
 } // namespace
 
 PallaAbaco::PallaAbaco(QWidget *padre) : QWidget(padre)
@@ -30,7 +25,7 @@ void PallaAbaco::paintEvent(QPaintEvent *)
 {
     QPainter pittore(this);
     pittore.setRenderHint(QPainter::Antialiasing);
-    const double bordo = std::max(1.0, std::round(ScalaDi(this)));
+    const double bordo = std::max(1.0, std::round(Design::ScalaDi(this)));
     pittore.setPen(QPen(palette().color(QPalette::WindowText), bordo));
     pittore.setBrush(Design::ColoreVB(ColorePalla));
     const double meta = bordo / 2.0;
@@ -56,15 +51,14 @@ void FiloAbaco::paintEvent(QPaintEvent *)
         return QPointF((p.x() - riquadro_.x()) * kx, (p.y() - riquadro_.y()) * ky);
     };
     QPainter pittore(this);
-    QPen penna(palette().color(QPalette::WindowText), 3.0 * ScalaDi(this));
+    QPen penna(palette().color(QPalette::WindowText), 3.0 * Design::ScalaDi(this));
     penna.setCapStyle(Qt::FlatCap);
     pittore.setPen(penna);
     pittore.drawLine(inPixel(linea_.p1()), inPixel(linea_.p2()));
 }
 
-BottoneUnita::BottoneUnita(QWidget *padre) : QPushButton(padre)
+BottoneUnita::BottoneUnita(QWidget *padre) : Pulsante(padre)
 {
-    setAutoDefault(false);
     // A right press takes a bead off; it must not also ask for a menu.
     setContextMenuPolicy(Qt::PreventContextMenu);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Controlli.h"
+
 #include <QLine>
 #include <QPushButton>
 #include <QRect>
@@ -35,7 +37,7 @@ private:
 // The units button "u". It reports every mouse press with its button, each press of a double
 // click once. The screens act on these presses only, never on `clicked`, so a click from the
 // keyboard or from code does nothing; no context menu opens on it.
-class BottoneUnita final : public QPushButton {
+class BottoneUnita final : public Pulsante {
     Q_OBJECT
 
 public:

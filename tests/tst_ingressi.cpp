@@ -1,0 +1,226 @@
+// What a child's hands send: held keys, clicks near labels, the focus after boxes and menus,
+// and the screens drawn so that the focus and the options can be seen at every scale.
+#include "Banco.h"
+#include "Controlli.h"
+#include "FormMenu.h"
+#include "Ingressi.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+
+class TestIngressi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tastoTenuto_data();
+    void tastoTenuto();
+    void ogniControlloSiPuoCliccare_data();
+    void ogniControlloSiPuoCliccare();
+    void fuocoSiVede_data();
+    void fuocoSiVede();
+    void barraDeiMenuConIColoriDelSistema();
+    void menuChiusoRidaIlFuocoAllaRisposta();
+    void boxAGrandeSchermo();
+};
+
+// A sequence of key events: P or R (press, release), the timestamp, and "r" when Qt marked the
+// event as a repeat. `passano` says, for each, whether it reaches the program.
+void TestIngressi::tastoTenuto_data()
+{
+    QTest::addColumn<QString>("eventi");
+    QTest::addColumn<QString>("passano");
+    QTest::newRow("a tap") << "P10 R90"
+                           << "TT";
+    QTest::newRow("two taps") << "P10 R90 P200 R260"
+                              << "TTTT";
+    QTest::newRow("held, every repeat marked (Wayland, idle X)")
+        << "P10 R670r P670r R710r P710r R900"
+        << "TFFFFT";
+    QTest::newRow("held, no repeat marked (X under load)")
+        << "P10 R670 P670 R710 P710 R750 P750 R900"
+        << "TTFFFFFF";
+    QTest::newRow("held, repeats marked now and then")
+        << "P10 R670r P670r R710 P710 R750r P750r R900"
+        << "TFFTFFFF";
+    QTest::newRow("held, then pressed again") << "P10 R670 P670 R900 P1200 R1260"
+                                              << "TTFFTT";
+    QTest::newRow("a release whose press went elsewhere") << "R5 P40 R90"
+                                                          << "TTT";
+}
+
+void TestIngressi::tastoTenuto()
+{
+    QFETCH(QString, eventi);
+    QFETCH(QString, passano);
+    TastoTenuto tasto;
+    QString visti;
+    for (const QString &evento : eventi.split(QLatin1Char(' '))) {
+        const bool ripetuto = evento.endsWith(QLatin1Char('r'));
+        const quint64 istante = evento.mid(1, evento.size() - 1 - (ripetuto ? 1 : 0)).toULongLong();
+        visti += tasto.passa(evento.startsWith(QLatin1Char('P')), istante, ripetuto)
+                     ? QLatin1Char('T')
+                     : QLatin1Char('F');
+    }
+    QCOMPARE(visti, passano);
+}
+
+void TestIngressi::ogniControlloSiPuoCliccare_data()
+{
+    QTest::addColumn<QString>("schermata");
+    QTest::newRow("FormAvvio") << "FormAvvio";
+    QTest::newRow("FormMenu") << "FormMenu";
+    for (const VoceMenu &voce : VociMenu)
+        QTest::newRow(voce.schermata) << voce.schermata;
+}
+
+// Every enabled button and text box takes a click anywhere on it: at its centre and near its
+// four corners nothing else, a label least of all, is found in its place.
+void TestIngressi::ogniControlloSiPuoCliccare()
+{
+    QFETCH(QString, schermata);
+    Banco banco;
+    banco.casuale.aggiungi(std::initializer_list<double>(
+        {0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8, 0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8}));
+    Schermata *s = banco.apri(schermata);
+    QVERIFY(s);
+    // "avanti" after a right answer, where it can be clicked.
+    if (auto *avanti = s->findChild<QWidget *>(QStringLiteral("BottoneAvanti"))) {
+        avanti->show();
+        avanti->setEnabled(true);
+    }
+    int provati = 0;
+    for (QWidget *controllo : s->area()->findChildren<QWidget *>()) {
+        if (!qobject_cast<QAbstractButton *>(controllo) && !qobject_cast<QLineEdit *>(controllo))
+            continue;
+        if (!controllo->isVisible() || !controllo->isEnabled() ||
+            controllo->objectName().startsWith(QLatin1String("ComandoIcona")))
+            continue;
+        // Two pixels in from the edges: the design lets two option buttons share one row.
+        const QRect r = QRect(controllo->mapTo(s->area(), QPoint(0, 0)), controllo->size())
+                            .adjusted(2, 2, -2, -2);
+        for (const QPoint &punto :
+             {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+            QWidget *trovato = s->area()->childAt(punto);
+            QVERIFY2(trovato == controllo || controllo->isAncestorOf(trovato),
+                     qPrintable(QStringLiteral("%1 at %2,%3 is covered by %4")
+                                    .arg(controllo->objectName())
+                                    .arg(punto.x())
+                                    .arg(punto.y())
+                                    .arg(trovato ? trovato->objectName() : QStringLiteral("-"))));
+        }
+        ++provati;
+    }
+    QVERIFY(provati > 0);
+}
+
+void TestIngressi::fuocoSiVede_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("push button") << "pulsante";
+    QTest::newRow("text box") << "casella";
+    QTest::newRow("option button") << "opzione";
+}
+
+// The control with the keyboard focus looks different from the same control without it,
+// even when the focus came from the program and not from the Tab key.
+void TestIngressi::fuocoSiVede()
+{
+    QFETCH(QString, tipo);
+    QWidget finestra;
+    finestra.resize(400, 300);
+    QWidget *controllo = nullptr;
+    if (tipo == QLatin1String("pulsante"))
+        controllo = CreaPulsante(&finestra, QStringLiteral("p"), QStringLiteral("avanti"),
+                                 QRect(300, 300, 1935, 975), Design::Famiglia::Arial, 14.25);
+    else if (tipo == QLatin1String("casella"))
+        controllo = new CasellaTesto(&finestra);
+    else
+        controllo = new OpzioneACapo(QStringLiteral("prosegue automaticamente"), &finestra);
+    controllo->setGeometry(10, 10, 180, 80);
+    auto *altro = new QLineEdit(&finestra);
+    altro->setGeometry(10, 200, 100, 30);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowActive(&finestra));
+
+    altro->setFocus();
+    QTRY_VERIFY(!controllo->hasFocus());
+    const QImage senza = controllo->grab().toImage();
+    controllo->setFocus();
+    QTRY_VERIFY(controllo->hasFocus());
+    const QImage con = controllo->grab().toImage();
+    QVERIFY(senza != con);
+}
+
+void TestIngressi::barraDeiMenuConIColoriDelSistema()
+{
+    Banco banco;
+    auto *s = banco.apri("Form15", {0.1, 0.2, 16.5 / 18, 0.3, 0.4});
+    QVERIFY(s->sfondo() != QApplication::palette().color(QPalette::Window));
+    QMenuBar *barra = s->menuBar();
+    QCOMPARE(barra->palette().color(QPalette::Window),
+             QApplication::palette(barra).color(QPalette::Window));
+    // The labels still take the screen's colour.
+    QCOMPARE(Controllo<QLabel>(s, "Label1")->palette().color(QPalette::Window), s->sfondo());
+}
+
+void TestIngressi::menuChiusoRidaIlFuocoAllaRisposta()
+{
+    Banco banco;
+    auto *s = banco.apri("Form26", {0.0, 0.5, 0.5});
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    auto *text1 = Controllo<QLineEdit>(s, "Text1");
+    QTRY_COMPARE(QApplication::focusWidget(), text1);
+    QMenuBar *barra = s->menuBar();
+    QAction *tipo = Controllo<QAction>(s, "mnuTipo");
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(tipo).center());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(QApplication::focusWidget(), text1);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QCOMPARE(text1->text(), QStringLiteral("7"));
+}
+
+// On a large screen the information box keeps its four lines, its text and icon grow, and the
+// keyboard goes back where it was when the box closes.
+void TestIngressi::boxAGrandeSchermo()
+{
+    QWidget schermo;
+    schermo.resize(1920, 1080);
+    auto *casella = new QLineEdit(&schermo);
+    schermo.show();
+    QVERIFY(QTest::qWaitForWindowActive(&schermo));
+    casella->setFocus();
+    QTRY_VERIFY(casella->hasFocus());
+
+    const QString testo = QStringLiteral("Il gruppo di Trilvano  \r\n ----------------------- "
+                                         "\r\nhttps://trilvano.example.org\r\nmail: "
+                                         "scuola@trilvano.example.org");
+    QSize icona;
+    int righe = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        auto *etichetta = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        righe = etichetta->height() / etichetta->fontMetrics().lineSpacing();
+        QVERIFY(etichetta->width() >= etichetta->fontMetrics().horizontalAdvance(
+                                          QStringLiteral("mail: scuola@trilvano.example.org")));
+        icona = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"))
+                    ->pixmap()
+                    .deviceIndependentSize()
+                    .toSize();
+        box->accept();
+    });
+    DialoghiQt dialoghi;
+    dialoghi.informa(&schermo, testo);
+    QCOMPARE(righe, 4);
+    QVERIFY2(icona.width() >= 50, qPrintable(QString::number(icona.width())));
+    QTRY_VERIFY(casella->hasFocus());
+}
+
+QTEST_MAIN(TestIngressi)
+#include "tst_ingressi.moc"
