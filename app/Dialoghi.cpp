@@ -58,23 +58,36 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent *evento) override
+    bool event(QEvent *evento) override
     {
-        QMessageBox::showEvent(evento);
-        auto *etichetta = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        if (!etichetta || !layout())
-            return;
-        etichetta->setWordWrap(false);
-        layout()->activate();
-        QSize voluta = layout()->totalSizeHint().expandedTo(size());
-        if (screen())
-            voluta = voluta.boundedTo(screen()->availableGeometry().size());
-        setFixedSize(voluta);
-        if (QWidget *padre = parentWidget())
-            move(padre->window()->geometry().center() - rect().center());
+        const bool esito = QMessageBox::event(evento);
+        // Qt lays the box out again on these, and wraps its lines each time.
+        if (evento->type() == QEvent::Show || evento->type() == QEvent::LayoutRequest)
+            righeIntere();
+        return esito;
     }
 
 private:
+    void righeIntere()
+    {
+        auto *etichetta = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        if (!etichetta || !layout() || !isVisible())
+            return;
+        etichetta->setWordWrap(false);
+        layout()->activate();
+        const QSize suggerita = layout()->totalSizeHint();
+        QSize voluta(std::max(suggerita.width(), width()), suggerita.height());
+        if (screen())
+            voluta = voluta.boundedTo(screen()->availableGeometry().size());
+        if (voluta != size()) {
+            setFixedSize(voluta);
+            if (QWidget *padre = parentWidget())
+                move(padre->window()->geometry().center() - rect().center());
+        }
+        // What the changes above asked for is done already.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+
     double scala_;
 };
 

@@ -202,13 +202,16 @@ void TestIngressi::boxAGrandeSchermo()
                                          "scuola@trilvano.example.org");
     QSize icona;
     int righe = 0;
-    QTimer::singleShot(0, [&] {
+    bool rigaIntera = false;
+    // Looked at once the box has been laid out again, as it is after it appears.
+    QTimer::singleShot(200, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+        if (!box)
+            return;
         auto *etichetta = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         righe = etichetta->height() / etichetta->fontMetrics().lineSpacing();
-        QVERIFY(etichetta->width() >= etichetta->fontMetrics().horizontalAdvance(
-                                          QStringLiteral("mail: scuola@trilvano.example.org")));
+        rigaIntera = etichetta->width() >= etichetta->fontMetrics().horizontalAdvance(
+                                               QStringLiteral("mail: scuola@trilvano.example.org"));
         icona = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"))
                     ->pixmap()
                     .deviceIndependentSize()
@@ -217,6 +220,7 @@ void TestIngressi::boxAGrandeSchermo()
     });
     DialoghiQt dialoghi;
     dialoghi.informa(&schermo, testo);
+    QVERIFY(rigaIntera);
     QCOMPARE(righe, 4);
     QVERIFY2(icona.width() >= 50, qPrintable(QString::number(icona.width())));
     QTRY_VERIFY(casella->hasFocus());

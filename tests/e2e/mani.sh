@@ -24,6 +24,13 @@ avvia_x
 # The words the child writes for 0 to 9.
 parole=(zero uno due tre quattro cinque sei sette otto nove)
 azzera() { clicca_su "Azzera conteggio        "; sleep 0.3; }
+# A quick double click, on a busy machine.
+doppio() {
+  carica_cpu
+  xdotool mousemove "$1" "$2" click --repeat 2 --delay 60 1
+  sleep 1
+  scarica_cpu
+}
 # Leaves an exercise screen through "Esci" and "Sì".
 al_menu() {
   clicca_su Esci
@@ -35,13 +42,13 @@ al_menu() {
 avvia_programma
 
 # --- A double click on "Avvio" where the menu's "Esci" will be -------------------------------
-xdotool mousemove 450 415 click --repeat 2 --delay 60 1
+doppio 450 415
 attendi '$S_SCHERMATA == FormMenu' || fallisci "Avvio did not open the menu"
 sleep 1
 esigi '$S_FINESTRE == 1 && -z $S_DIALOGO' "the second click of Avvio reached the menu"
 
 # --- A double click on a top-row menu button where the exercise's menu bar will be ----------
-xdotool mousemove 310 12 click --repeat 2 --delay 60 1
+doppio 310 12
 attendi '$S_SCHERMATA == "Scrivi il numero in mezzo"' || fallisci "Form17 not opened"
 sleep 1
 esigi '$S_FINESTRE == 1 && -z $S_DIALOGO' "the second click of the menu button reached Form17"
@@ -104,8 +111,8 @@ giusta=0
 for _ in $(seq 12); do
   for segno in "<" ">" "="; do
     azzera
-    xdotool mousemove $(dove "$segno") click --repeat 2 --delay 60 1
-    sleep 0.6
+    # shellcheck disable=SC2046
+    doppio $(dove "$segno")
     leggi
     if [[ $S_ESATTI == " 1" ]]; then
       esigi '$S_ERRATI == 0' "a double click on the right sign answered the next exercise too"
@@ -131,8 +138,8 @@ for altezza in 2 3 4 5 6 7 8; do
     xdotool mousemove 136 $((435 - 32 * i)) click 1
     sleep 0.1
   done
-  xdotool mousemove $(dove Conferma) click --repeat 2 --delay 60 1
-  sleep 0.6
+  # shellcheck disable=SC2046
+  doppio $(dove Conferma)
   leggi
   if [[ $S_ESATTI == " 1" ]]; then
     esigi '$S_ERRATI == 0' "a double click on Conferma judged the next, empty tower too"
