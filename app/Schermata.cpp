@@ -4,11 +4,13 @@
 #include "Design.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesign)
     : QMainWindow(nullptr, Qt::FramelessWindowHint), ambiente_(ambiente), area_(new QWidget(this))
@@ -47,8 +49,27 @@ void Schermata::apri()
         setGeometry(schermo->geometry());
     scala();
     showFullScreen();
+    if (QWindow *finestra = windowHandle())
+        finestra->installEventFilter(this);
     activateWindow();
     attivazione();
+}
+
+Verso VersoDi(const QKeyEvent &tasto)
+{
+    if (tasto.key() == Qt::Key_Up || tasto.text() == QLatin1String("+"))
+        return Verso::Piu;
+    if (tasto.key() == Qt::Key_Down || tasto.text() == QLatin1String("-"))
+        return Verso::Meno;
+    return Verso::Nessuno;
+}
+
+bool Schermata::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    // Every key of the screen reaches its window first, wherever the focus is.
+    if (oggetto == windowHandle() && evento->type() == QEvent::KeyPress && isEnabled())
+        return tastoDiSchermata(*static_cast<QKeyEvent *>(evento));
+    return QMainWindow::eventFilter(oggetto, evento);
 }
 
 void Schermata::chiudi()

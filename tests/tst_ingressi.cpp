@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QStyleHints>
 #include <QTimer>
 
 class TestIngressi : public QObject {
@@ -24,7 +25,31 @@ private slots:
     void barraDeiMenuConIColoriDelSistema();
     void menuChiusoRidaIlFuocoAllaRisposta();
     void boxAGrandeSchermo();
+    void abacoDaTastiera();
+    void torreDaTastiera_data();
+    void torreDaTastiera();
+    void segniDaTastiera_data();
+    void segniDaTastiera();
+    void abacoColDito();
 };
+
+namespace {
+
+// A key pressed and let go on the screen's window, wherever the focus is, as a keyboard does.
+void Tasto(Schermata *s, Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier)
+{
+    QTest::keyClick(s->windowHandle(), tasto, modificatori);
+}
+
+int Palline(Schermata *s)
+{
+    int visibili = 0;
+    for (int k = 0; k < 9; ++k)
+        visibili += Visibile(s, QStringLiteral("pal_u(%1)").arg(k)) ? 1 : 0;
+    return visibili;
+}
+
+} // namespace
 
 // A sequence of key events: P or R (press, release), the timestamp, and "r" when Qt marked the
 // event as a repeat. `passano` says, for each, whether it reaches the program.
@@ -224,6 +249,144 @@ void TestIngressi::boxAGrandeSchermo()
     QCOMPARE(righe, 4);
     QVERIFY2(icona.width() >= 50, qPrintable(QString::number(icona.width())));
     QTRY_VERIFY(casella->hasFocus());
+}
+
+// Form4 without a mouse: "+" and the up arrow put beads on, "-" and the down arrow take them
+// off, wherever the focus is; Enter on the focused "Conferma" judges.
+void TestIngressi::abacoDaTastiera()
+{
+    Banco banco;
+    Schermata *s = banco.apri("Form4", {0.0, 0.35});
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    Tasto(s, Qt::Key_Plus);
+    Tasto(s, Qt::Key_Up);
+    Tasto(s, Qt::Key_Plus, Qt::KeypadModifier);
+    Tasto(s, Qt::Key_Plus);
+    QCOMPARE(Palline(s), 4);
+    Tasto(s, Qt::Key_Minus);
+    QCOMPARE(Palline(s), 3);
+    Tasto(s, Qt::Key_Down);
+    Tasto(s, Qt::Key_Up);
+    QCOMPARE(Palline(s), 3);
+    for (int i = 0; i < 12; ++i)
+        Tasto(s, Qt::Key_Down);
+    QCOMPARE(Palline(s), 0);
+    for (int i = 0; i < 3; ++i)
+        Tasto(s, Qt::Key_Plus);
+
+    auto *conferma = Controllo<QWidget>(s, "BottoneConferma");
+    conferma->setFocus();
+    banco.casuale.aggiungi({0.0});
+    Tasto(s, Qt::Key_Return);
+    QCOMPARE(banco.stato().ContaEsatti, qint16(1));
+    QCOMPARE(banco.stato().ContaErrati, qint16(0));
+}
+
+void TestIngressi::torreDaTastiera_data()
+{
+    QTest::addColumn<QString>("schermata");
+    QTest::newRow("Form12") << "Form12";
+    QTest::newRow("Form13") << "Form13";
+    QTest::newRow("Form14") << "Form14";
+}
+
+// The tower screens without a mouse: "+" colours the lowest white brick, as a click on it does,
+// "-" takes the last coloured brick back, and the next click goes where the keys left off.
+void TestIngressi::torreDaTastiera()
+{
+    QFETCH(QString, schermata);
+    Banco banco;
+    // The child's tower is 4 bricks high.
+    Schermata *s = banco.apri(schermata, {2.5 / 7});
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    const auto mattone = [s](int i) {
+        return Controllo<QWidget>(s, QStringLiteral("Label5(%1)").arg(i));
+    };
+    for (int i = 0; i < 5; ++i)
+        Tasto(s, Qt::Key_Plus);
+    Tasto(s, Qt::Key_Minus);
+    Tasto(s, Qt::Key_Down);
+    Tasto(s, Qt::Key_Up);
+    // Four coloured: the fifth is the one to click next, and the only one enabled.
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(mattone(i)->isEnabled(), i == 4);
+    QTest::mouseClick(mattone(4), Qt::LeftButton);
+    Tasto(s, Qt::Key_Minus);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(mattone(i)->isEnabled(), i == 4);
+    for (int i = 0; i < 12; ++i)
+        Tasto(s, Qt::Key_Minus);
+    QVERIFY(mattone(0)->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        Tasto(s, Qt::Key_Plus);
+    auto *conferma = Controllo<QWidget>(s, "BottoneConferma");
+    conferma->setFocus();
+    banco.casuale.aggiungi({0.0});
+    Tasto(s, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(banco.stato().ContaEsatti, qint16(1));
+    QCOMPARE(banco.stato().ContaErrati, qint16(0));
+}
+
+void TestIngressi::segniDaTastiera_data()
+{
+    QTest::addColumn<int>("primo");
+    QTest::addColumn<int>("secondo");
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<int>("modificatori");
+    // An Italian keyboard: ">" is Shift and the key of "<", "=" is Shift+0.
+    QTest::newRow("greater, with Shift")
+        << 7 << 2 << int(Qt::Key_Greater) << int(Qt::ShiftModifier);
+    QTest::newRow("less") << 2 << 7 << int(Qt::Key_Less) << int(Qt::NoModifier);
+    QTest::newRow("equal, with Shift") << 5 << 5 << int(Qt::Key_Equal) << int(Qt::ShiftModifier);
+    QTest::newRow("equal, on the keypad")
+        << 5 << 5 << int(Qt::Key_Equal) << int(Qt::KeypadModifier);
+}
+
+void TestIngressi::segniDaTastiera()
+{
+    QFETCH(int, primo);
+    QFETCH(int, secondo);
+    QFETCH(int, tasto);
+    QFETCH(int, modificatori);
+    Banco banco;
+    Schermata *s = banco.apri("Form15", {(primo + 0.5) / 10, (secondo + 0.5) / 10, 0.0});
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    // A wrong sign first: a key is an answer like a click.
+    const Qt::Key sbagliato = tasto == Qt::Key_Less ? Qt::Key_Equal : Qt::Key_Less;
+    Tasto(s, sbagliato);
+    QCOMPARE(banco.stato().ContaErrati, qint16(1));
+    banco.casuale.aggiungi({0.0});
+    Tasto(s, Qt::Key(tasto), Qt::KeyboardModifiers(modificatori));
+    QCOMPARE(banco.stato().ContaEsatti, qint16(1));
+    // Wait mode: the signs are locked until "avanti", for the keys too.
+    Tasto(s, sbagliato);
+    QCOMPARE(banco.stato().ContaErrati, qint16(1));
+}
+
+// A finger on "u": a tap puts a bead on, a touch held for the press-and-hold time takes the top
+// one off, as the right button does.
+void TestIngressi::abacoColDito()
+{
+    Banco banco;
+    Schermata *s = banco.apri("Form4", {0.0, 0.35});
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    auto *u = Controllo<QPushButton>(s, "Bot_u");
+    QPointingDevice *schermoTattile = QTest::createTouchDevice();
+    const QPoint centro = u->rect().center();
+    for (int i = 0; i < 2; ++i) {
+        QTest::touchEvent(u, schermoTattile).press(0, centro);
+        QTest::touchEvent(u, schermoTattile).release(0, centro);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    }
+    QCOMPARE(Palline(s), 2);
+
+    QTest::touchEvent(u, schermoTattile).press(0, centro);
+    QVERIFY(u->isDown());
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+    QCOMPARE(Palline(s), 1);
+    QTest::touchEvent(u, schermoTattile).release(0, centro);
+    QCOMPARE(Palline(s), 1);
+    QVERIFY(!u->isDown());
 }
 
 QTEST_MAIN(TestIngressi)

@@ -5,6 +5,7 @@
 #include "Controlli.h"
 #include "NumeriInLettere.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -63,6 +64,21 @@ void NumeroAbaco::premuto(Qt::MouseButton bottone)
         --PallineInserite;
         abaco_.palla(PallineInserite)->hide();
     }
+}
+
+bool NumeroAbaco::tastoDiSchermata(const QKeyEvent &tasto)
+{
+    switch (VersoDi(tasto)) {
+    case Verso::Piu:
+        premuto(Qt::LeftButton);
+        return true;
+    case Verso::Meno:
+        premuto(Qt::RightButton);
+        return true;
+    case Verso::Nessuno:
+        break;
+    }
+    return false;
 }
 
 void NumeroAbaco::Ricomincia()

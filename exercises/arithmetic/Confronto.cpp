@@ -4,6 +4,7 @@
 #include "Casuale.h"
 #include "Controlli.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -95,6 +96,17 @@ void Confronto::scegli(int i)
     }
     RispostaGiusta();
     AttendiOProsegui();
+}
+
+bool Confronto::tastoDiSchermata(const QKeyEvent &tasto)
+{
+    for (Pulsante *comando : Comando) {
+        if (!tasto.text().isEmpty() && tasto.text() == comando->text()) {
+            comando->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void Confronto::bloccaRisposta()

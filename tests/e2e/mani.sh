@@ -124,6 +124,14 @@ for _ in $(seq 12); do
   [[ $giusta -eq 1 ]] && break
 done
 [[ $giusta -eq 1 ]] || fallisci "Form15: no right sign found"
+# The signs from the keyboard: ">" is Shift and "<" on an Italian keyboard.
+for segno in less greater equal KP_Equal; do
+  azzera
+  xdotool key "$segno"
+  sleep 0.4
+  esigi '($S_ESATTI == " 1" && $S_ERRATI == 0) || ($S_ESATTI == 0 && $S_ERRATI == " 1")' \
+    "the key $segno did not give one answer"
+done
 al_menu
 
 clicca_su "trova la torre in mezzo"
