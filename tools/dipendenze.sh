@@ -9,7 +9,8 @@ pacchetti=(
   qt6-translations-l10n fonts-liberation2
 )
 if [[ "${1:-}" == "--prove" ]]; then
-  pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox)
+  pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox desktop-file-utils
+    appstream)
 fi
 
 mancanti=()
