@@ -10,7 +10,7 @@ pacchetti=(
 )
 if [[ "${1:-}" == "--prove" ]]; then
   pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox desktop-file-utils
-    appstream)
+    appstream dpkg-dev file lintian)
 fi
 
 mancanti=()
