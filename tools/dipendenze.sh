@@ -9,8 +9,8 @@ pacchetti=(
   qt6-translations-l10n fonts-liberation2
 )
 if [[ "${1:-}" == "--prove" ]]; then
-  pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox desktop-file-utils
-    appstream dpkg-dev file lintian)
+  pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
+    openbox weston qt6-wayland desktop-file-utils appstream dpkg-dev file lintian)
 fi
 
 mancanti=()
