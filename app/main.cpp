@@ -4,6 +4,7 @@
 #include "Dialoghi.h"
 #include "Informazioni.h"
 #include "Ingressi.h"
+#include "RigaDiComando.h"
 #include "Suonatore.h"
 #include "TabellaSchermate.h"
 
@@ -12,11 +13,32 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 int main(int argc, char *argv[])
 {
+    // Before QApplication, which needs a display: --help and --version must work without one,
+    // and a wrong argument must not open a window.
+    const RigaDiComando riga = LeggiRigaDiComando(std::vector<std::string>(argv + 1, argv + argc));
+    switch (riga.azione) {
+    case RigaDiComando::Azione::Aiuto:
+        std::fputs(TestoAiuto().c_str(), stdout);
+        return 0;
+    case RigaDiComando::Azione::Versione:
+        std::fputs("Trilvano " TRILVANO_VERSIONE "\n", stdout);
+        return 0;
+    case RigaDiComando::Azione::Errore:
+        std::fputs(riga.errore.c_str(), stderr);
+        return 2;
+    case RigaDiComando::Azione::Avvia:
+        break;
+    }
+
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trilvano"));
-    QApplication::setDesktopFileName(QStringLiteral("org.trilvano.Trilvano"));
+    QApplication::setDesktopFileName(QStringLiteral(TRILVANO_ID));
     QApplication::setWindowIcon(QIcon(Immagini::Icona));
     // Screens replace one another; the program ends only through the menu's question.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -10,7 +10,8 @@ pacchetti=(
 )
 if [[ "${1:-}" == "--prove" ]]; then
   pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
-    dbus at-spi2-core python3-pyatspi)
+    dbus at-spi2-core python3-pyatspi
+    openbox weston qt6-wayland desktop-file-utils appstream dpkg-dev file lintian)
 fi
 
 mancanti=()
