@@ -223,6 +223,9 @@ Pulsante *CreaPulsante(QWidget *area, const QString &nome, const QString &testo,
     auto *pulsante = new Pulsante(area);
     pulsante->setObjectName(nome);
     pulsante->setText(testo);
+    // The design's captions carry spaces for the eye; a screen reader gets the words alone.
+    if (testo.simplified() != testo)
+        pulsante->setAccessibleName(testo.simplified());
     Design::Posiziona(pulsante, twips.x(), twips.y(), twips.width(), twips.height());
     Design::Carattere(pulsante, famiglia, punti);
     return pulsante;

@@ -44,6 +44,7 @@ FormMenu::FormMenu(Ambiente &ambiente)
     auto *prosegue =
         new OpzioneACapo(QStringLiteral("prosegue automaticamente  negli esercizi"), area());
     prosegue->setObjectName(QStringLiteral("Option1(0)"));
+    prosegue->setAccessibleName(prosegue->text().simplified());
     Design::Posiziona(prosegue, 7320, 4320, 3015, 1215);
     Design::Carattere(prosegue, Design::Famiglia::Arial, 12);
     opzioni_->addButton(prosegue, 0);

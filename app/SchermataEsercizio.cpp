@@ -50,6 +50,8 @@ SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &da
     // The faces react to nothing, so they never take the keyboard away from the answer.
     ComandoIconaSi->setFocusPolicy(Qt::NoFocus);
     ComandoIconaNo->setFocusPolicy(Qt::NoFocus);
+    ComandoIconaSi->setAccessibleName(QStringLiteral("faccina che ride"));
+    ComandoIconaNo->setAccessibleName(QStringLiteral("faccina triste"));
     ComandoIconaSi->hide();
     BottoneAvanti =
         CreaPulsanteImmagine(area(), QStringLiteral("BottoneAvanti"), QStringLiteral("avanti"),
@@ -95,6 +97,14 @@ void SchermataEsercizio::AzzeraConteggioIniziale()
     EtichettaErrati->setText(QStringLiteral("0"));
     stato().ContaEsatti = 0;
     stato().ContaErrati = 0;
+    nomiContatori();
+}
+
+void SchermataEsercizio::nomiContatori()
+{
+    // A screen reader says the count with its meaning, not a bare number.
+    EtichettaEsatti->setAccessibleName(QStringLiteral("Esatti %1").arg(stato().ContaEsatti));
+    EtichettaErrati->setAccessibleName(QStringLiteral("Errati %1").arg(stato().ContaErrati));
 }
 
 void SchermataEsercizio::mostraFaccia(bool giusta)
@@ -119,11 +129,13 @@ void SchermataEsercizio::contaErrato()
 void SchermataEsercizio::mostraEsatti()
 {
     EtichettaEsatti->setText(FormaConSegno(stato().ContaEsatti));
+    nomiContatori();
 }
 
 void SchermataEsercizio::mostraErrati()
 {
     EtichettaErrati->setText(FormaConSegno(stato().ContaErrati));
+    nomiContatori();
 }
 
 void SchermataEsercizio::SuonoGiusto()

@@ -5,6 +5,7 @@
 #include "FormMenu.h"
 #include "Ingressi.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +32,8 @@ private slots:
     void segniDaTastiera_data();
     void segniDaTastiera();
     void abacoColDito();
+    void nomiPerChiNonVede_data();
+    void nomiPerChiNonVede();
 };
 
 namespace {
@@ -387,6 +390,48 @@ void TestIngressi::abacoColDito()
     QTest::touchEvent(u, schermoTattile).release(0, centro);
     QCOMPARE(Palline(s), 1);
     QVERIFY(!u->isDown());
+}
+
+void TestIngressi::nomiPerChiNonVede_data()
+{
+    ogniControlloSiPuoCliccare_data();
+}
+
+// A screen reader finds every button and text box by an Italian name without padding spaces,
+// and reads the counters with their meaning.
+void TestIngressi::nomiPerChiNonVede()
+{
+    QFETCH(QString, schermata);
+    Banco banco;
+    banco.casuale.aggiungi(std::initializer_list<double>(
+        {0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8, 0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8}));
+    Schermata *s = banco.apri(schermata);
+    QVERIFY(s);
+    for (QWidget *controllo : s->area()->findChildren<QWidget *>()) {
+        if (!qobject_cast<QAbstractButton *>(controllo) && !qobject_cast<QLineEdit *>(controllo))
+            continue;
+        QAccessibleInterface *accesso = QAccessible::queryAccessibleInterface(controllo);
+        QVERIFY(accesso);
+        const QString nome = accesso->text(QAccessible::Name);
+        QVERIFY2(!nome.isEmpty() && nome == nome.simplified(),
+                 qPrintable(controllo->objectName() + QStringLiteral(": '") + nome + "'"));
+    }
+    if (auto *esatti = s->findChild<QLabel *>(QStringLiteral("EtichettaEsatti"))) {
+        QCOMPARE(esatti->accessibleName(), QStringLiteral("Esatti 0"));
+        QCOMPARE(Controllo<QLabel>(s, "EtichettaErrati")->accessibleName(),
+                 QStringLiteral("Errati 0"));
+        QCOMPARE(Controllo<QWidget>(s, "ComandoIconaSi")->accessibleName(),
+                 QStringLiteral("faccina che ride"));
+        QCOMPARE(Controllo<QWidget>(s, "ComandoIconaNo")->accessibleName(),
+                 QStringLiteral("faccina triste"));
+    }
+    if (auto *text1 = s->findChild<QLineEdit *>(QStringLiteral("Text1"))) {
+        QCOMPARE(text1->accessibleName(), QStringLiteral("risposta"));
+        // A wrong answer: the counter says so in words.
+        Rispondi(s, QStringLiteral("x"));
+        QCOMPARE(Controllo<QLabel>(s, "EtichettaErrati")->accessibleName(),
+                 QStringLiteral("Errati 1"));
+    }
 }
 
 QTEST_MAIN(TestIngressi)

@@ -40,6 +40,7 @@ NumeroAbaco::NumeroAbaco(Ambiente &ambiente)
         area(), QStringLiteral("Label3"),
         QStringLiteral("Click sinistro per inserire le palline, click destro per toglierle."),
         QRect(120, 5160, 2175, 855), Design::Famiglia::MsSansSerif, 8.25);
+    abaco_.Bot_u()->setAccessibleName(QStringLiteral("aggiungi o togli una pallina"));
     connect(abaco_.Bot_u(), &BottoneUnita::premuto, this,
             [this](Qt::MouseButton bottone) { premuto(bottone); });
 }

@@ -102,14 +102,14 @@ esigi '$S_ERRATI == " 4" && $S_ESATTI == " 1"' "after a lone Alt Enter did not a
 al_menu
 
 # --- Automatic mode: a double click answers one exercise ------------------------------------
-clicca_su "prosegue automaticamente  negli esercizi"
+clicca_su "prosegue automaticamente negli esercizi"
 sleep 0.3
-clicca_su ">  <  ="
+clicca_su "> < ="
 attendi '$S_SCHERMATA != FormMenu && -n $S_ESATTI' || fallisci "Form15 not opened"
-dove "=" >/dev/null || fallisci "Form15 not opened ($S_SCHERMATA)"
+dove uguale >/dev/null || fallisci "Form15 not opened ($S_SCHERMATA)"
 giusta=0
 for _ in $(seq 12); do
-  for segno in "<" ">" "="; do
+  for segno in minore maggiore uguale; do
     azzera
     # shellcheck disable=SC2046
     doppio $(dove "$segno")

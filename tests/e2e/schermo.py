@@ -68,17 +68,17 @@ def stato():
                 valori["S_SCHERMATA"] = "FormMenu"
             else:
                 valori["S_SCHERMATA"] = finestra.name
-            etichette = [o.name for o in oggetti if o.getRoleName() == "label"]
+            etichette = [o for o in oggetti if o.getRoleName() == "label"]
             domanda = []
             for i, etichetta in enumerate(etichette):
-                if i > 0 and etichette[i - 1] in ("Esatti", "Errati"):
-                    continue
-                if etichetta == "Esatti" and i + 1 < len(etichette):
-                    valori["S_ESATTI"] = etichette[i + 1]
-                elif etichetta == "Errati" and i + 1 < len(etichette):
-                    valori["S_ERRATI"] = etichette[i + 1]
-                else:
-                    domanda.append(etichetta)
+                # A counter is named "Esatti 3" and shows " 3", or "0" when zeroed.
+                nome = etichetta.name
+                if nome.startswith("Esatti ") or nome.startswith("Errati "):
+                    chiave = "S_ESATTI" if nome.startswith("Esatti") else "S_ERRATI"
+                    numero = nome.split(" ", 1)[1]
+                    valori[chiave] = "0" if numero == "0" else " " + numero
+                elif nome not in ("Esatti", "Errati"):
+                    domanda.append(nome)
             # The other labels, in the program's order: the exercise and its instructions.
             valori["S_DOMANDA"] = " | ".join(domanda)
             for o in oggetti:
