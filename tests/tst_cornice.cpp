@@ -40,7 +40,7 @@ void TestCornice::numeroScritto_data()
     QTest::newRow("two sevens read as 77") << "7 7" << qint64(7) << false;
     QTest::newRow("1.7 reads as 17") << "1.7" << qint64(7) << false;
     QTest::newRow("no digits is 0, not 7") << "abc" << qint64(7) << false;
-    QTest::newRow("no digits is 0") << "abc" << qint64(0) << true;
+    QTest::newRow("no digits is never right, not even for 0") << "abc" << qint64(0) << false;
     QTest::newRow("zeros are 0") << "000" << qint64(0) << true;
     QTest::newRow("0 is not 7") << "0" << qint64(7) << false;
     QTest::newRow("digits of other scripts dropped")
