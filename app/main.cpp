@@ -1,6 +1,7 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Diagnosi.h"
 #include "Dialoghi.h"
 #include "Informazioni.h"
 #include "Suonatore.h"
@@ -11,8 +12,14 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    // SIGUSR1 asks for the program's state (Diagnosi, below); before that answers and once it
+    // is gone, the signal is ignored rather than fatal.
+    std::signal(SIGUSR1, SIG_IGN);
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trilvano"));
     QApplication::setDesktopFileName(QStringLiteral("org.trilvano.Trilvano"));
@@ -44,6 +51,11 @@ int main(int argc, char *argv[])
     ambiente.stato.AttendiBottone = true;
     RegistraSchermate(ambiente.navigatore);
     ambiente.navigatore.seUscita([] { QCoreApplication::exit(0); });
+    // For the tests that drive the real program: its state on SIGUSR1, on standard error.
+    const Diagnosi diagnosi(ambiente, [](const QString &riga) {
+        std::fprintf(stderr, "%s\n", riga.toUtf8().constData());
+        std::fflush(stderr);
+    });
     ambiente.navigatore.vai(QStringLiteral("FormAvvio"));
 
     const int esito = QApplication::exec();
