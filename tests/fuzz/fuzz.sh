@@ -55,3 +55,4 @@ for bersaglio in "${bersagli[@]}"; do
   eseguiti=$(sed -n 's/^stat::number_of_executed_units: *//p' "$costruzione/$bersaglio.log")
   echo "$bersaglio: ${eseguiti:-?} inputs in $((SECONDS - inizio)) s, no crash, no oracle failure"
 done
+echo "fuzz: ${#bersagli[@]} passed, 0 failed"
