@@ -110,7 +110,7 @@ vivo() {
   [[ "$stato_processo" != Z ]]
 }
 
-nel_limite() { [[ "$1" =~ ^[0-9]+$ && "$1" -le 32767 ]]; }
+nel_limite() { [[ "$1" =~ ^[0-9]{1,5}$ && 10#$1 -le 32767 ]]; }
 
 # Every check of a running program. Returns 1 when the program has ended.
 controlla() {
