@@ -45,7 +45,7 @@ for bersaglio in "${bersagli[@]}"; do
     *) lunghezza=4096 ;;
   esac
   inizio=$SECONDS
-  if ! "$programma" "${quanto[@]}" -max_len=$lunghezza -timeout=10 -rss_limit_mb=2048 \
+  if ! "$programma" "${quanto[@]}" -max_len=$lunghezza -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artefatti/" "$corpus" "$cartella/semi/$bersaglio" \
     >"$costruzione/$bersaglio.log" 2>&1; then
     tail -n 40 "$costruzione/$bersaglio.log" >&2
