@@ -1,6 +1,7 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Diagnosi.h"
 #include "Dialoghi.h"
 #include "Informazioni.h"
 #include "Ingressi.h"
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +38,9 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // SIGUSR1 asks for the program's state (Diagnosi, below); before that answers and once it
+    // is gone, the signal is ignored rather than fatal.
+    std::signal(SIGUSR1, SIG_IGN);
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trilvano"));
     QApplication::setDesktopFileName(QStringLiteral(TRILVANO_ID));
@@ -68,6 +73,11 @@ int main(int argc, char *argv[])
     ambiente.stato.AttendiBottone = true;
     RegistraSchermate(ambiente.navigatore);
     ambiente.navigatore.seUscita([] { QCoreApplication::exit(0); });
+    // For the tests that drive the real program: its state on SIGUSR1, on standard error.
+    const Diagnosi diagnosi(ambiente, [](const QString &riga) {
+        std::fprintf(stderr, "%s\n", riga.toUtf8().constData());
+        std::fflush(stderr);
+    });
     ambiente.navigatore.vai(QStringLiteral("FormAvvio"));
 
     const int esito = QApplication::exec();

@@ -11,12 +11,8 @@ rm -f "$uscita"/*.png
 
 fallisci() { echo "E2E FAIL: $*" >&2; exit 1; }
 
-# A display of our own: the server writes the number it took.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 -u "$fd" numero || fallisci "Xvfb did not start"
-export DISPLAY=":$numero"
+source "$(dirname "$0")/../support/xvfb.sh"
+avvia_xvfb
 pid=""
 pulisci() {
   [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
