@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QStyleHints>
 #include <QTimer>
+#include <memory>
 
 class TestIngressi : public QObject {
     Q_OBJECT
@@ -374,7 +375,8 @@ void TestIngressi::abacoColDito()
     Schermata *s = banco.apri("Form4", {0.0, 0.35});
     QVERIFY(QTest::qWaitForWindowExposed(s));
     auto *u = Controllo<QPushButton>(s, "Bot_u");
-    QPointingDevice *schermoTattile = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> dispositivo(QTest::createTouchDevice());
+    QPointingDevice *schermoTattile = dispositivo.get();
     const QPoint centro = u->rect().center();
     for (int i = 0; i < 2; ++i) {
         QTest::touchEvent(u, schermoTattile).press(0, centro);
