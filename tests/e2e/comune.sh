@@ -3,14 +3,11 @@
 # Sourced by a script that sets `uscita` (the folder for screenshots and logs) and defines
 # `fallisci`.
 
-# A display of our own: the server writes the number it took.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
+
+# A display of our own, with an accessibility bus.
 avvia_x() {
-  local fd
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 "${1:-800x600}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  read -r -t 10 -u "$fd" numero || fallisci "Xvfb did not start"
-  export DISPLAY=":$numero"
+  avvia_xvfb "${1:-800x600}"
   # The accessibility bus lets the test read the screen as a screen reader does.
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &

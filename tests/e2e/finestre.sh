@@ -6,15 +6,7 @@ fallisci() {
   exit 1
 }
 
-# Starts an 800 × 600 X server of our own and exports DISPLAY; its process id goes to `xvfb`.
-avvia_xvfb() {
-  local fd numero
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  read -r -t 10 -u "$fd" numero || fallisci "Xvfb did not start"
-  export DISPLAY=":$numero"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 finestre() { xdotool search --onlyvisible --class trilvano 2>/dev/null | sort || true; }
 
