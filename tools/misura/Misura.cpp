@@ -432,7 +432,7 @@ int main(int argc, char *argv[])
         return Avvii(std::atoi(argv[2]), argv[3], argv[4], argv[5]);
     if (modo == "schermate" && (argc == 6 || argc == 7)) {
         QApplication applicazione(argc, argv);
-        QApplication::setWindowIcon(QIcon(Immagini::Icona));
+        QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
         QApplication::setQuitOnLastWindowClosed(false);
         PreparaIngressi(applicazione);
         return Schermate(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
