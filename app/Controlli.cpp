@@ -7,6 +7,7 @@
 #include <QStylePainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -84,11 +85,11 @@ void Pulsante::paintEvent(QPaintEvent *)
     int y = interno.top() + (lato > 0 ? std::max(0, margine) : margine);
 
     if (lato > 0) {
-        QSvgRenderer disegno(immagine_);
         const QRect dove(interno.center().x() - lato / 2, y, lato, lato);
         if (!isEnabled())
             pittore.setOpacity(0.5);
-        disegno.render(&pittore, dove);
+        const qreal densita = devicePixelRatioF();
+        pittore.drawImage(dove, Immagini::Disegno(immagine_, int(std::lround(lato * densita))));
         pittore.setOpacity(1.0);
         y += lato + spazio;
     }
@@ -201,6 +202,40 @@ bool OpzioneACapo::hitButton(const QPoint &punto) const
 {
     return rect().contains(punto);
 }
+
+namespace Immagini {
+
+QImage Disegno(const QString &risorsa, int lato)
+{
+    static std::map<std::pair<QString, int>, QImage> disegni;
+    const auto chiave = std::make_pair(risorsa, lato);
+    const auto trovato = disegni.find(chiave);
+    if (trovato != disegni.end())
+        return trovato->second;
+    // Sizes change only with the screen: a handful of entries, but never an endless heap.
+    if (disegni.size() >= 64)
+        disegni.clear();
+    QImage disegno(lato, lato, QImage::Format_ARGB32_Premultiplied);
+    disegno.fill(Qt::transparent);
+    QPainter pittore(&disegno);
+    QSvgRenderer(risorsa).render(&pittore, QRectF(0, 0, lato, lato));
+    pittore.end();
+    return disegni.emplace(chiave, disegno).first->second;
+}
+
+QIcon IconaFinestra(const QString &risorsa)
+{
+    static std::map<QString, QIcon> icone;
+    const auto trovata = icone.find(risorsa);
+    if (trovata != icone.end())
+        return trovata->second;
+    QIcon icona;
+    for (int lato : {16, 24, 32, 48, 64})
+        icona.addPixmap(QPixmap::fromImage(Disegno(risorsa, lato)));
+    return icone.emplace(risorsa, icona).first->second;
+}
+
+} // namespace Immagini
 
 QLabel *CreaEtichetta(QWidget *area, const QString &nome, const QString &testo, const QRect &twips,
                       Design::Famiglia famiglia, double punti)

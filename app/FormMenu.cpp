@@ -26,7 +26,6 @@ const std::array<VoceMenu, 14> VociMenu = {{
 FormMenu::FormMenu(Ambiente &ambiente)
     : Schermata(ambiente, QStringLiteral("FormMenu"), 0x00FFFF80), opzioni_(new QButtonGroup(this))
 {
-    setWindowIcon(QIcon(Immagini::Icona));
     for (const VoceMenu &voce : VociMenu) {
         const QString schermata = QString::fromLatin1(voce.schermata);
         auto *pulsante = CreaPulsante(

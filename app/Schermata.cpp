@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QWindow>
 
@@ -19,6 +20,12 @@ Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesi
     // Frameless, so shown only by a task bar; a screen with a caption of its own sets it.
     setWindowTitle(QStringLiteral("Trilvano"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The style keeps the pictures of its controls in the pixmap cache under text keys made of
+    // their palettes, and every screen has palettes of its own, so no screen ever finds what
+    // another left there; and Qt 6.4's cache keeps every text key it was given, even after the
+    // picture is dropped: a few KiB more for every screen, without end. The style draws
+    // directly instead; the program's own pictures are kept once each by Immagini::Disegno.
+    QPixmapCache::setCacheLimit(0);
     area_->setObjectName(QStringLiteral("area"));
     setCentralWidget(area_);
     // The screen's colour fills the client area; the menu bar keeps the system's colours.

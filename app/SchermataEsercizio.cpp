@@ -35,7 +35,6 @@ QAction *VoceBarra(QMenuBar *barra, const QString &nome, const QString &testo)
 SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &dati)
     : Schermata(ambiente, dati.nome, dati.sfondoDesign), tavolozza_(dati.tavolozza)
 {
-    setWindowIcon(QIcon(Immagini::Icona));
     const PostiCornice &posti = dati.posti;
     Label1 = EtichettaCornice(area(), "Label1", "Esatti", posti.Label1, 12);
     EtichettaEsatti =

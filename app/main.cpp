@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trilvano"));
     QApplication::setDesktopFileName(QStringLiteral(TRILVANO_ID));
-    QApplication::setWindowIcon(QIcon(Immagini::Icona));
+    QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
     // Screens replace one another; the program ends only through the menu's question.
     QApplication::setQuitOnLastWindowClosed(false);
     PreparaIngressi(applicazione);
