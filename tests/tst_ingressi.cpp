@@ -45,6 +45,13 @@ void Tasto(Schermata *s, Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt:
     QTest::keyClick(s->windowHandle(), tasto, modificatori);
 }
 
+// Opens any screen with draws enough for its start, whatever they are.
+Schermata *ApriQualsiasi(Banco &banco, const QString &nome)
+{
+    banco.casuale.aggiungi({0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8, 0.3, 0.6, 0.2, 0.7});
+    return banco.apri(nome);
+}
+
 int Palline(Schermata *s)
 {
     int visibili = 0;
@@ -111,9 +118,7 @@ void TestIngressi::ogniControlloSiPuoCliccare()
 {
     QFETCH(QString, schermata);
     Banco banco;
-    banco.casuale.aggiungi(std::initializer_list<double>(
-        {0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8, 0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8}));
-    Schermata *s = banco.apri(schermata);
+    Schermata *s = ApriQualsiasi(banco, schermata);
     QVERIFY(s);
     // "avanti" after a right answer, where it can be clicked.
     if (auto *avanti = s->findChild<QWidget *>(QStringLiteral("BottoneAvanti"))) {
@@ -405,9 +410,7 @@ void TestIngressi::nomiPerChiNonVede()
 {
     QFETCH(QString, schermata);
     Banco banco;
-    banco.casuale.aggiungi(std::initializer_list<double>(
-        {0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8, 0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8}));
-    Schermata *s = banco.apri(schermata);
+    Schermata *s = ApriQualsiasi(banco, schermata);
     QVERIFY(s);
     for (QWidget *controllo : s->area()->findChildren<QWidget *>()) {
         if (!qobject_cast<QAbstractButton *>(controllo) && !qobject_cast<QLineEdit *>(controllo))
