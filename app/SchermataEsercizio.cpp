@@ -5,8 +5,10 @@
 #include "Controlli.h"
 #include "Dialoghi.h"
 #include "Ingressi.h"
+#include "NomiAccessibili.h"
 #include "Suonatore.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +23,16 @@ QLabel *EtichettaCornice(QWidget *area, const char *nome, const char *testo, con
 {
     return CreaEtichetta(area, QString::fromLatin1(nome), QString::fromLatin1(testo), posto,
                          Design::Famiglia::Arial, punti);
+}
+
+// A new description, told to assistive technology: Qt 6.4 sends no event for it by itself.
+void Descrivi(QWidget *controllo, const QString &testo)
+{
+    if (controllo->accessibleDescription() == testo)
+        return;
+    controllo->setAccessibleDescription(testo);
+    QAccessibleEvent evento(controllo, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&evento);
 }
 
 QAction *VoceBarra(QMenuBar *barra, const QString &nome, const QString &testo)
@@ -52,6 +64,10 @@ SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &da
     ComandoIconaSi->setAccessibleName(QStringLiteral("faccina che ride"));
     ComandoIconaNo->setAccessibleName(QStringLiteral("faccina triste"));
     ComandoIconaSi->hide();
+    // Over the faces, which it speaks for.
+    Esito = new Annuncio(area());
+    Design::Posiziona(Esito, posti.Icone.x(), posti.Icone.y(), posti.Icone.width(),
+                      posti.Icone.height());
     BottoneAvanti =
         CreaPulsanteImmagine(area(), QStringLiteral("BottoneAvanti"), QStringLiteral("avanti"),
                              Immagini::Freccia, posti.BottoneAvanti, 14.25);
@@ -62,6 +78,7 @@ SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &da
     QMenuBar *barra = menuBar();
     barra->setObjectName(QStringLiteral("BarraMenu"));
     barra->setNativeMenuBar(false);
+    barra->setAccessibleName(QStringLiteral("barra dei menu"));
     MenuAzzera =
         VoceBarra(barra, QStringLiteral("MenuAzzera"), QStringLiteral("Azzera conteggio        "));
     MenuInformazioni = VoceBarra(barra, QStringLiteral("MenuInformazioni"),
@@ -106,10 +123,30 @@ void SchermataEsercizio::nomiContatori()
     EtichettaErrati->setAccessibleName(QStringLiteral("Errati %1").arg(stato().ContaErrati));
 }
 
+void SchermataEsercizio::diciCompito(const QString &frase, QWidget *domanda)
+{
+    Descrivi(area(), frase);
+    if (domanda)
+        Descrivi(domanda, frase);
+}
+
+void SchermataEsercizio::ordineTab(std::initializer_list<QWidget *> controlli)
+{
+    QWidget *prima = nullptr;
+    for (QWidget *controllo : controlli) {
+        if (prima)
+            setTabOrder(prima, controllo);
+        prima = controllo;
+    }
+    if (prima)
+        setTabOrder(prima, BottoneAvanti);
+}
+
 void SchermataEsercizio::mostraFaccia(bool giusta)
 {
     ComandoIconaSi->setVisible(giusta);
     ComandoIconaNo->setVisible(!giusta);
+    Esito->annuncia(giusta ? QStringLiteral("giusto") : QStringLiteral("sbagliato"));
     // Every answer is judged here: the rest of a double click that gave it must not give
     // another, to the next exercise or to the same one.
     SegnaCambio(this);
