@@ -82,6 +82,10 @@ void TestIngressi::tastoTenuto_data()
                                               << "TTFFTT";
     QTest::newRow("a release whose press went elsewhere") << "R5 P40 R90"
                                                           << "TTT";
+    // With a screen reader listening, Qt hands each key to it and delivers a copy afterwards,
+    // without the timestamp.
+    QTest::newRow("two taps, passed on by a screen reader") << "P0 R0 P0 R0"
+                                                            << "TTTT";
 }
 
 void TestIngressi::tastoTenuto()

@@ -137,6 +137,7 @@ Abaco::Abaco(QWidget *area, const PostiAbaco &posti)
     for (int k = 0; k < Palline; ++k) {
         auto *palla = new PallaAbaco(area);
         palla->setObjectName(QStringLiteral("pal_u(%1)").arg(k));
+        palla->setAccessibleName(QStringLiteral("pallina"));
         Design::Posiziona(palla, posti.primaPalla.x(), posti.primaPalla.y() - Passo * k, Lato,
                           Lato);
         palle_[std::size_t(k)] = palla;
