@@ -39,6 +39,8 @@ private slots:
     void tabInOrdine();
     void ogniControlloColDito_data();
     void ogniControlloColDito();
+    void boxColDito_data();
+    void boxColDito();
 };
 
 namespace {
@@ -581,6 +583,49 @@ void TestIngressi::ogniControlloColDito()
                      ->text(QAccessible::Name)
                      .simplified(),
                  atteso);
+}
+
+void TestIngressi::boxColDito_data()
+{
+    QTest::addColumn<QString>("bottone");
+    QTest::addColumn<bool>("si");
+    QTest::newRow("Sì") << "&Sì" << true;
+    QTest::newRow("No") << "&No" << false;
+}
+
+// The question box answered by a finger: a tap on its button is the answer.
+void TestIngressi::boxColDito()
+{
+    QFETCH(QString, bottone);
+    QFETCH(bool, si);
+    QWidget schermo;
+    schermo.resize(800, 600);
+    schermo.show();
+    QVERIFY(QTest::qWaitForWindowActive(&schermo));
+    const std::unique_ptr<QPointingDevice> dito(QTest::createTouchDevice());
+    bool chiusaDalDito = false;
+    QTimer::singleShot(300, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton *pulsante : box->buttons()) {
+            if (pulsante->text() != bottone)
+                continue;
+            const QPoint centro = pulsante->rect().center();
+            QTest::touchEvent(pulsante, dito.get()).press(0, centro);
+            QTest::touchEvent(pulsante, dito.get()).release(0, centro);
+        }
+        chiusaDalDito = !box->isVisible();
+    });
+    // A box the tap left open is closed, so that the test ends and fails.
+    QTimer::singleShot(3000, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    DialoghiQt dialoghi;
+    const bool risposta = dialoghi.chiedi(&schermo, QStringLiteral("Vuoi tornare al menù?"));
+    QVERIFY(chiusaDalDito);
+    QCOMPARE(risposta, si);
 }
 
 QTEST_MAIN(TestIngressi)
