@@ -8,7 +8,6 @@
 #include "NomiAccessibili.h"
 #include "Suonatore.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -23,16 +22,6 @@ QLabel *EtichettaCornice(QWidget *area, const char *nome, const char *testo, con
 {
     return CreaEtichetta(area, QString::fromLatin1(nome), QString::fromLatin1(testo), posto,
                          Design::Famiglia::Arial, punti);
-}
-
-// A new description, told to assistive technology: Qt 6.4 sends no event for it by itself.
-void Descrivi(QWidget *controllo, const QString &testo)
-{
-    if (controllo->accessibleDescription() == testo)
-        return;
-    controllo->setAccessibleDescription(testo);
-    QAccessibleEvent evento(controllo, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&evento);
 }
 
 QAction *VoceBarra(QMenuBar *barra, const QString &nome, const QString &testo)
@@ -125,9 +114,11 @@ void SchermataEsercizio::nomiContatori()
 
 void SchermataEsercizio::diciCompito(const QString &frase, QWidget *domanda)
 {
-    Descrivi(area(), frase);
+    // Each change reaches screen readers as an event: the new task is spoken, as the client
+    // area holds the control with the focus.
+    area()->setAccessibleDescription(frase);
     if (domanda)
-        Descrivi(domanda, frase);
+        domanda->setAccessibleDescription(frase);
 }
 
 void SchermataEsercizio::ordineTab(std::initializer_list<QWidget *> controlli)

@@ -441,24 +441,32 @@ void TestIngressi::nomiPerChiNonVede()
 void TestIngressi::tabInOrdine_data()
 {
     QTest::addColumn<QString>("schermata");
+    // Draws that start the screen and give it a right answer; none for any start.
+    QTest::addColumn<QList<double>>("risolto");
     QTest::addColumn<QStringList>("ordine");
     QStringList menu;
     for (const VoceMenu &voce : VociMenu)
         menu << QString::fromLatin1(voce.pulsante);
     menu << "Option1(1)"
          << "Command1";
-    QTest::newRow("FormAvvio") << "FormAvvio" << QStringList{"Command1"};
-    QTest::newRow("FormMenu") << "FormMenu" << menu;
+    const QList<double> qualsiasi;
+    QTest::newRow("FormAvvio") << "FormAvvio" << qualsiasi << QStringList{"Command1"};
+    QTest::newRow("FormMenu") << "FormMenu" << qualsiasi << menu;
     const QStringList testo{"Text1"};
     const QStringList conferma{"Bot_ricomincia", "BottoneConferma"};
-    QTest::newRow("Form4") << "Form4" << QStringList{"Bot_u", "Bot_ricomincia", "BottoneConferma"};
+    QTest::newRow("Form4") << "Form4" << qualsiasi
+                           << QStringList{"Bot_u", "Bot_ricomincia", "BottoneConferma"};
+    // No bead is the answer; "Conferma" is then locked until "avanti", which comes last.
+    QTest::newRow("Form4, waiting for avanti")
+        << "Form4" << QList<double>{0.0, 0.0, 0.0}
+        << QStringList{"Bot_u", "Bot_ricomincia", "BottoneAvanti"};
     for (const char *nome :
          {"Form5", "Form6", "Form7", "Form8", "Form17", "Form18", "Form19", "Form26", "Form27"})
-        QTest::newRow(nome) << nome << testo;
+        QTest::newRow(nome) << nome << qualsiasi << testo;
     for (const char *nome : {"Form12", "Form13", "Form14"})
-        QTest::newRow(nome) << nome << conferma;
+        QTest::newRow(nome) << nome << qualsiasi << conferma;
     // Here "avanti" starts enabled.
-    QTest::newRow("Form15") << "Form15"
+    QTest::newRow("Form15") << "Form15" << qualsiasi
                             << QStringList{"Comando(0)", "Comando(1)", "Comando(2)",
                                            "BottoneAvanti"};
 }
@@ -468,11 +476,18 @@ void TestIngressi::tabInOrdine_data()
 void TestIngressi::tabInOrdine()
 {
     QFETCH(QString, schermata);
+    QFETCH(QList<double>, risolto);
     QFETCH(QStringList, ordine);
     Banco banco;
-    Schermata *s = ApriQualsiasi(banco, schermata);
+    for (double r : risolto)
+        banco.casuale.aggiungi({r});
+    Schermata *s = risolto.isEmpty() ? ApriQualsiasi(banco, schermata) : banco.apri(schermata);
     QVERIFY(s);
     QVERIFY(QTest::qWaitForWindowActive(s));
+    if (!risolto.isEmpty()) {
+        Controllo<QPushButton>(s, "BottoneConferma")->click();
+        QCOMPARE(banco.stato().ContaEsatti, qint16(1));
+    }
     Controllo(s, ordine.constFirst())->setFocus(Qt::TabFocusReason);
     QStringList visti{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < ordine.size(); ++i) {
