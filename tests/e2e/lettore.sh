@@ -75,13 +75,16 @@ for esercizio in "${esercizi[@]}"; do
   # The missing number in the middle: two wrong answers and a right one, heard as they come.
   if [[ "$S_COMPITO" == "Scrivi il numero che sta tra "* ]]; then
     compito=$S_COMPITO
+    esigi '$S_FUOCO == text:risposta' "the answer box is not the focused 'risposta'"
     scrivi 99
     sentiti "sbagliato"
+    dove "faccina triste" >/dev/null || fallisci "no 'faccina triste' after a wrong answer"
     scrivi 98
     sentiti $'sbagliato\nsbagliato'
     read -r primo ultimo < <(tr -cs '0-9' ' ' <<<"$compito" | awk '{ print $1, $2 }')
     scrivi $((primo + 1))
     sentiti $'sbagliato\nsbagliato\ngiusto'
+    dove "faccina che ride" >/dev/null || fallisci "no 'faccina che ride' after a right answer"
     esigi '$S_ESATTI == " 1" && $S_ERRATI == " 2"' "the counters after three answers"
     controlla "$S_SCHERMATA, answered" risolto
     # The next question brings its own task.
