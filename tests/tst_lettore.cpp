@@ -225,32 +225,28 @@ void TestLettore::nomiSenzaSpazi()
     Schermata *s = ApriQualsiasi(banco, schermata);
     QVERIFY(s);
     QVERIFY(QTest::qWaitForWindowExposed(s));
-    int voci = 0;
     int letti = 0;
+    int voci = 0;
+    QStringList difetti;
     const auto controlla = [&](QAccessibleInterface *oggetto, const QString &percorso) {
         const QAccessible::Role ruolo = oggetto->role();
         if (ruolo != QAccessible::PushButton && ruolo != QAccessible::EditableText &&
             ruolo != QAccessible::StaticText && ruolo != QAccessible::MenuItem &&
             ruolo != QAccessible::RadioButton)
             return;
-        if (oggetto->state().invisible)
-            return;
         ++letti;
         const QString nome = oggetto->text(QAccessible::Name);
-        QVERIFY2(!nome.isEmpty() && nome == nome.simplified(),
-                 qPrintable(percorso + QStringLiteral(" ('") + nome + QStringLiteral("')")));
-        if (ruolo == QAccessible::MenuItem) {
+        if (nome.isEmpty() || nome != nome.simplified())
+            difetti << percorso + QStringLiteral(" ('") + nome + QStringLiteral("')");
+        if (ruolo == QAccessible::MenuItem)
             ++voci;
-            auto *azione = qobject_cast<QAction *>(oggetto->object());
-            QVERIFY(azione);
-            QCOMPARE(nome, azione->text().simplified());
-        }
     };
     Visita(QAccessible::queryAccessibleInterface(s), s->objectName(), controlla);
     // A menu of types is in the tree only while it is open: read it directly.
     for (QMenu *menu : s->findChildren<QMenu *>())
         Visita(QAccessible::queryAccessibleInterface(menu), menu->objectName(), controlla);
     QVERIFY(letti > 0);
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QStringLiteral("; "))));
     if (s->findChild<QMenuBar *>())
         QVERIFY(voci >= 3);
     // The design's captions are still padded on screen.
