@@ -32,7 +32,9 @@ bool TastoDiAzione(int tasto)
 bool TastoTenuto::passa(bool premuto, quint64 istante, bool ripetuto)
 {
     if (premuto) {
-        if (ripetuto || (ultimoRilascio_ && *ultimoRilascio_ == istante))
+        // A key without a timestamp (0) is a copy that Qt delivers after a screen reader has
+        // seen it: only Qt's own mark tells a repeat there.
+        if (ripetuto || (istante != 0 && ultimoRilascio_ && *ultimoRilascio_ == istante))
             return false;
         rilasciato_ = false;
         return true;

@@ -11,7 +11,8 @@ class QWidget;
 // Tells a held key from a key pressed again. An X server sends a held key as release and press
 // pairs sharing one timestamp, and Qt marks them as repeats only when it happens to see the
 // press already queued; Wayland marks its own repeats. The first release after a real press is
-// let through; nothing else is until the key is really pressed again.
+// let through; nothing else is until the key is really pressed again. Keys that a screen reader
+// has seen first come without a timestamp: for them only Qt's repeat mark counts.
 class TastoTenuto {
 public:
     // True when the event is to be delivered.

@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Design.h"
+#include "NomiAccessibili.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesi
     // Frameless, so shown only by a task bar; a screen with a caption of its own sets it.
     setWindowTitle(QStringLiteral("Trilvano"));
     setAttribute(Qt::WA_DeleteOnClose);
+    InstallaNomiAccessibili();
     // The style keeps the pictures of its controls in the pixmap cache under text keys made of
     // their palettes, and every screen has palettes of its own, so no screen ever finds what
     // another left there; and Qt 6.4's cache keeps every text key it was given, even after the

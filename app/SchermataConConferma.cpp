@@ -12,6 +12,7 @@ SchermataConConferma::SchermataConConferma(Ambiente &ambiente, const DatiCornice
                                            QStringLiteral("Conferma"), Immagini::Spunta,
                                            posti.conferma, 14.25))
 {
+    ordineTab({Bot_ricomincia, BottoneConferma});
     connect(Bot_ricomincia, &QPushButton::clicked, this, [this] { Ricomincia(); });
     connect(BottoneConferma, &QPushButton::clicked, this, [this] { Conferma(); });
 }

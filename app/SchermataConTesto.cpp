@@ -14,6 +14,7 @@ SchermataConTesto::SchermataConTesto(Ambiente &ambiente, const DatiCornice &corn
 {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setAccessibleName(QStringLiteral("risposta"));
+    ordineTab({Text1});
     Text1->setAlignment(Qt::AlignCenter);
     Design::Posiziona(Text1, testo.posto.x(), testo.posto.y(), testo.posto.width(),
                       testo.posto.height());

@@ -5,6 +5,7 @@
 #include "Controlli.h"
 #include "Dialoghi.h"
 #include "Ingressi.h"
+#include "NomiAccessibili.h"
 #include "Suonatore.h"
 
 #include <QApplication>
@@ -52,6 +53,10 @@ SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &da
     ComandoIconaSi->setAccessibleName(QStringLiteral("faccina che ride"));
     ComandoIconaNo->setAccessibleName(QStringLiteral("faccina triste"));
     ComandoIconaSi->hide();
+    // Over the faces, which it speaks for.
+    Esito = new Annuncio(area());
+    Design::Posiziona(Esito, posti.Icone.x(), posti.Icone.y(), posti.Icone.width(),
+                      posti.Icone.height());
     BottoneAvanti =
         CreaPulsanteImmagine(area(), QStringLiteral("BottoneAvanti"), QStringLiteral("avanti"),
                              Immagini::Freccia, posti.BottoneAvanti, 14.25);
@@ -62,6 +67,7 @@ SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &da
     QMenuBar *barra = menuBar();
     barra->setObjectName(QStringLiteral("BarraMenu"));
     barra->setNativeMenuBar(false);
+    barra->setAccessibleName(QStringLiteral("barra dei menu"));
     MenuAzzera =
         VoceBarra(barra, QStringLiteral("MenuAzzera"), QStringLiteral("Azzera conteggio        "));
     MenuInformazioni = VoceBarra(barra, QStringLiteral("MenuInformazioni"),
@@ -106,10 +112,32 @@ void SchermataEsercizio::nomiContatori()
     EtichettaErrati->setAccessibleName(QStringLiteral("Errati %1").arg(stato().ContaErrati));
 }
 
+void SchermataEsercizio::diciCompito(const QString &frase, QWidget *domanda)
+{
+    // Each change reaches screen readers as an event: the new task is spoken, as the client
+    // area holds the control with the focus.
+    area()->setAccessibleDescription(frase);
+    if (domanda)
+        domanda->setAccessibleDescription(frase);
+}
+
+void SchermataEsercizio::ordineTab(std::initializer_list<QWidget *> controlli)
+{
+    QWidget *prima = nullptr;
+    for (QWidget *controllo : controlli) {
+        if (prima)
+            setTabOrder(prima, controllo);
+        prima = controllo;
+    }
+    if (prima)
+        setTabOrder(prima, BottoneAvanti);
+}
+
 void SchermataEsercizio::mostraFaccia(bool giusta)
 {
     ComandoIconaSi->setVisible(giusta);
     ComandoIconaNo->setVisible(!giusta);
+    Esito->annuncia(giusta ? QStringLiteral("giusto") : QStringLiteral("sbagliato"));
     // Every answer is judged here: the rest of a double click that gave it must not give
     // another, to the next exercise or to the same one.
     SegnaCambio(this);

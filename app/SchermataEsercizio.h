@@ -5,8 +5,10 @@
 #include "Tavolozza.h"
 
 #include <QRect>
+#include <initializer_list>
 #include <optional>
 
+class Annuncio;
 class Pulsante;
 class QAction;
 class QLabel;
@@ -76,6 +78,11 @@ protected:
     void AzzeraConteggio();
     // The counters' names for screen readers: "Esatti 3", "Errati 1".
     void nomiContatori();
+    // The task of the question on display, in words, for screen readers: on the client area,
+    // and on the label that shows the question when there is one.
+    void diciCompito(const QString &frase, QWidget *domanda = nullptr);
+    // Keyboard focus moves with Tab through `controlli` in this order, then to "avanti".
+    void ordineTab(std::initializer_list<QWidget *> controlli);
     void TornaAlMenu();
     void chiusuraRichiesta() override;
 
@@ -89,6 +96,8 @@ protected:
     Pulsante *ComandoIconaSi;
     Pulsante *ComandoIconaNo;
     Pulsante *BottoneAvanti;
+    // Where screen readers hear the result of each answer.
+    Annuncio *Esito;
     QAction *MenuAzzera;
     QAction *MenuInformazioni;
     QAction *mnuEsci;

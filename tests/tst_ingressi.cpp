@@ -35,6 +35,12 @@ private slots:
     void abacoColDito();
     void nomiPerChiNonVede_data();
     void nomiPerChiNonVede();
+    void tabInOrdine_data();
+    void tabInOrdine();
+    void ogniControlloColDito_data();
+    void ogniControlloColDito();
+    void boxColDito_data();
+    void boxColDito();
 };
 
 namespace {
@@ -43,13 +49,6 @@ namespace {
 void Tasto(Schermata *s, Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier)
 {
     QTest::keyClick(s->windowHandle(), tasto, modificatori);
-}
-
-// Opens any screen with draws enough for its start, whatever they are.
-Schermata *ApriQualsiasi(Banco &banco, const QString &nome)
-{
-    banco.casuale.aggiungi({0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8, 0.3, 0.6, 0.2, 0.7});
-    return banco.apri(nome);
 }
 
 int Palline(Schermata *s)
@@ -85,6 +84,10 @@ void TestIngressi::tastoTenuto_data()
                                               << "TTFFTT";
     QTest::newRow("a release whose press went elsewhere") << "R5 P40 R90"
                                                           << "TTT";
+    // With a screen reader listening, Qt hands each key to it and delivers a copy afterwards,
+    // without the timestamp.
+    QTest::newRow("two taps, passed on by a screen reader") << "P0 R0 P0 R0"
+                                                            << "TTTT";
 }
 
 void TestIngressi::tastoTenuto()
@@ -105,11 +108,7 @@ void TestIngressi::tastoTenuto()
 
 void TestIngressi::ogniControlloSiPuoCliccare_data()
 {
-    QTest::addColumn<QString>("schermata");
-    QTest::newRow("FormAvvio") << "FormAvvio";
-    QTest::newRow("FormMenu") << "FormMenu";
-    for (const VoceMenu &voce : VociMenu)
-        QTest::newRow(voce.schermata) << voce.schermata;
+    OgniSchermata();
 }
 
 // Every enabled button and text box takes a click anywhere on it: at its centre and near its
@@ -437,6 +436,211 @@ void TestIngressi::nomiPerChiNonVede()
         QCOMPARE(Controllo<QLabel>(s, "EtichettaErrati")->accessibleName(),
                  QStringLiteral("Errati 1"));
     }
+}
+
+void TestIngressi::tabInOrdine_data()
+{
+    QTest::addColumn<QString>("schermata");
+    // Draws that start the screen and give it a right answer; none for any start.
+    QTest::addColumn<QList<double>>("risolto");
+    QTest::addColumn<QStringList>("ordine");
+    QStringList menu;
+    for (const VoceMenu &voce : VociMenu)
+        menu << QString::fromLatin1(voce.pulsante);
+    menu << "Option1(1)"
+         << "Command1";
+    const QList<double> qualsiasi;
+    QTest::newRow("FormAvvio") << "FormAvvio" << qualsiasi << QStringList{"Command1"};
+    QTest::newRow("FormMenu") << "FormMenu" << qualsiasi << menu;
+    const QStringList testo{"Text1"};
+    const QStringList conferma{"Bot_ricomincia", "BottoneConferma"};
+    QTest::newRow("Form4") << "Form4" << qualsiasi
+                           << QStringList{"Bot_u", "Bot_ricomincia", "BottoneConferma"};
+    // No bead is the answer; "Conferma" is then locked until "avanti", which comes last.
+    QTest::newRow("Form4, waiting for avanti")
+        << "Form4" << QList<double>{0.0, 0.0, 0.0}
+        << QStringList{"Bot_u", "Bot_ricomincia", "BottoneAvanti"};
+    for (const char *nome :
+         {"Form5", "Form6", "Form7", "Form8", "Form17", "Form18", "Form19", "Form26", "Form27"})
+        QTest::newRow(nome) << nome << qualsiasi << testo;
+    for (const char *nome : {"Form12", "Form13", "Form14"})
+        QTest::newRow(nome) << nome << qualsiasi << conferma;
+    // Here "avanti" starts enabled.
+    QTest::newRow("Form15") << "Form15" << qualsiasi
+                            << QStringList{"Comando(0)", "Comando(1)", "Comando(2)",
+                                           "BottoneAvanti"};
+}
+
+// Tab goes round the controls in reading order: the answer first, then the buttons; the screen
+// opens with the focus on the first. Enter on the focused "Conferma" judges.
+void TestIngressi::tabInOrdine()
+{
+    QFETCH(QString, schermata);
+    QFETCH(QList<double>, risolto);
+    QFETCH(QStringList, ordine);
+    Banco banco;
+    for (double r : risolto)
+        banco.casuale.aggiungi({r});
+    Schermata *s = risolto.isEmpty() ? ApriQualsiasi(banco, schermata) : banco.apri(schermata);
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    if (!risolto.isEmpty()) {
+        Controllo<QPushButton>(s, "BottoneConferma")->click();
+        QCOMPARE(banco.stato().ContaEsatti, qint16(1));
+    }
+    Controllo(s, ordine.constFirst())->setFocus(Qt::TabFocusReason);
+    QStringList visti{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < ordine.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visti << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visti, ordine + QStringList{ordine.constFirst()});
+
+    if (!ordine.contains(QStringLiteral("BottoneConferma")))
+        return;
+    while (QApplication::focusWidget()->objectName() != QLatin1String("BottoneConferma"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    banco.casuale.aggiungi({0.5, 0.5});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(banco.stato().ContaEsatti + banco.stato().ContaErrati, 1);
+}
+
+void TestIngressi::ogniControlloColDito_data()
+{
+    QTest::addColumn<QString>("schermata");
+    QTest::addColumn<QList<double>>("estratti");
+    // What the finger taps, one after another: a control's name, or "barra:" and a menu bar
+    // item, or "menu:" and an item of the open menu.
+    QTest::addColumn<QStringList>("tocchi");
+    // What the taps did: a control's accessible name, or a count.
+    QTest::addColumn<QString>("oggetto");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("a brick") << "Form12" << QList<double>{2.5 / 7}
+                             << QStringList{"Label5(0)", "Label5(1)"} << "TorreBambino"
+                             << "la tua torre di 2 mattoncini";
+    QTest::newRow("a sign") << "Form15" << QList<double>{0.75, 0.25, 0.0}
+                            << QStringList{"Comando(1)"} << "errati"
+                            << "1";
+    QTest::newRow("Conferma") << "Form4" << QList<double>{0.0, 0.0, 0.0}
+                              << QStringList{"BottoneConferma"} << "esatti"
+                              << "1";
+    QTest::newRow("Ricomincia") << "Form12" << QList<double>{2.5 / 7}
+                                << QStringList{"Label5(0)", "Bot_ricomincia"} << "TorreBambino"
+                                << "la tua torre senza mattoncini";
+    QTest::newRow("avanti") << "Form15" << QList<double>{0.75, 0.25, 0.0, 0.35, 0.65, 0.0}
+                            << QStringList{"BottoneAvanti"} << "EtNumero(1)"
+                            << "6";
+    QTest::newRow("the menu bar") << "Form15" << QList<double>{0.75, 0.25, 0.0}
+                                  << QStringList{"Comando(1)", "barra:MenuAzzera"} << "errati"
+                                  << "0";
+    QTest::newRow("the menu of types, Form26")
+        << "Form26" << QList<double>{0.0, 0.0, 0.5, 0.0, 0.0, 0.5, 0.0}
+        << QStringList{"barra:mnuTipo", "menu:mnuaddendo"} << "mnuaddendo"
+        << "checked";
+    QTest::newRow("the menu of types, Form27")
+        << "Form27" << QList<double>{0.0, 0.5, 0.5, 0.0, 0.5, 0.5, 0.0}
+        << QStringList{"barra:mnuTipo", "menu:mnuaddendo"} << "mnuaddendo"
+        << "checked";
+    QTest::newRow("the box of Esci")
+        << "Form17" << QList<double>{0.0, 0.45} << QStringList{"barra:mnuEsci"} << "domande"
+        << "1";
+}
+
+// A finger's tap on a touch screen works every control as a click does.
+void TestIngressi::ogniControlloColDito()
+{
+    QFETCH(QString, schermata);
+    QFETCH(QList<double>, estratti);
+    QFETCH(QStringList, tocchi);
+    QFETCH(QString, oggetto);
+    QFETCH(QString, atteso);
+    Banco banco;
+    for (double r : estratti)
+        banco.casuale.aggiungi({r});
+    banco.dialoghi.risposte.push_back(false);
+    Schermata *s = banco.apri(schermata);
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    const std::unique_ptr<QPointingDevice> dispositivo(QTest::createTouchDevice());
+    const auto tocca = [&](QWidget *dove, const QPoint &punto) {
+        QTest::touchEvent(dove, dispositivo.get()).press(0, punto);
+        QTest::touchEvent(dove, dispositivo.get()).release(0, punto);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    };
+    for (const QString &tocco : tocchi) {
+        if (tocco.startsWith(QLatin1String("barra:"))) {
+            QMenuBar *barra = s->menuBar();
+            auto *voce = Controllo<QAction>(s, tocco.mid(6));
+            QVERIFY(voce);
+            tocca(barra, barra->actionGeometry(voce).center());
+        } else if (tocco.startsWith(QLatin1String("menu:"))) {
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            auto *voce = Controllo<QAction>(menu, tocco.mid(5));
+            QVERIFY(voce);
+            tocca(menu, menu->actionGeometry(voce).center());
+        } else {
+            QWidget *controllo = Controllo(s, tocco);
+            QVERIFY(controllo);
+            tocca(controllo, controllo->rect().center());
+        }
+    }
+    if (oggetto == QLatin1String("esatti"))
+        QCOMPARE(QString::number(banco.stato().ContaEsatti), atteso);
+    else if (oggetto == QLatin1String("errati"))
+        QCOMPARE(QString::number(banco.stato().ContaErrati), atteso);
+    else if (oggetto == QLatin1String("domande"))
+        QTRY_COMPARE(QString::number(banco.dialoghi.visti.size()), atteso);
+    else if (atteso == QLatin1String("checked"))
+        QVERIFY(Controllo<QAction>(s, oggetto)->isChecked());
+    else
+        QCOMPARE(QAccessible::queryAccessibleInterface(Controllo(s, oggetto))
+                     ->text(QAccessible::Name)
+                     .simplified(),
+                 atteso);
+}
+
+void TestIngressi::boxColDito_data()
+{
+    QTest::addColumn<QString>("bottone");
+    QTest::addColumn<bool>("si");
+    QTest::newRow("Sì") << "&Sì" << true;
+    QTest::newRow("No") << "&No" << false;
+}
+
+// The question box answered by a finger: a tap on its button is the answer.
+void TestIngressi::boxColDito()
+{
+    QFETCH(QString, bottone);
+    QFETCH(bool, si);
+    QWidget schermo;
+    schermo.resize(800, 600);
+    schermo.show();
+    QVERIFY(QTest::qWaitForWindowActive(&schermo));
+    const std::unique_ptr<QPointingDevice> dito(QTest::createTouchDevice());
+    bool chiusaDalDito = false;
+    QTimer::singleShot(300, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton *pulsante : box->buttons()) {
+            if (pulsante->text() != bottone)
+                continue;
+            const QPoint centro = pulsante->rect().center();
+            QTest::touchEvent(pulsante, dito.get()).press(0, centro);
+            QTest::touchEvent(pulsante, dito.get()).release(0, centro);
+        }
+        chiusaDalDito = !box->isVisible();
+    });
+    // A box the tap left open is closed, so that the test ends and fails.
+    QTimer::singleShot(3000, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    DialoghiQt dialoghi;
+    const bool risposta = dialoghi.chiedi(&schermo, QStringLiteral("Vuoi tornare al menù?"));
+    QVERIFY(chiusaDalDito);
+    QCOMPARE(risposta, si);
 }
 
 QTEST_MAIN(TestIngressi)

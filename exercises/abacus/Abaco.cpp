@@ -137,6 +137,7 @@ Abaco::Abaco(QWidget *area, const PostiAbaco &posti)
     for (int k = 0; k < Palline; ++k) {
         auto *palla = new PallaAbaco(area);
         palla->setObjectName(QStringLiteral("pal_u(%1)").arg(k));
+        palla->setAccessibleName(QStringLiteral("pallina"));
         Design::Posiziona(palla, posti.primaPalla.x(), posti.primaPalla.y() - Passo * k, Lato,
                           Lato);
         palle_[std::size_t(k)] = palla;
@@ -154,9 +155,19 @@ Abaco::Abaco(QWidget *area, const PostiAbaco &posti)
     Design::Carattere(bottone_, Design::Famiglia::Arial, 24);
 }
 
+QString ContaPalline(int palline)
+{
+    if (palline == 0)
+        return QStringLiteral("nessuna pallina");
+    if (palline == 1)
+        return QStringLiteral("1 pallina");
+    return QStringLiteral("%1 palline").arg(palline);
+}
+
 void Abaco::Mostra(int valore)
 {
     const int n = std::clamp(valore, 0, Palline);
     for (int k = 0; k < Palline; ++k)
         palle_[std::size_t(k)]->setVisible(k < n);
+    filo_->setAccessibleName(ContaPalline(n));
 }

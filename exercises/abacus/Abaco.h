@@ -63,6 +63,9 @@ private:
     QTimer tenuto_;
 };
 
+// How many beads, in words: "nessuna pallina", "1 pallina", "3 palline".
+QString ContaPalline(int palline);
+
 // Where the abacus stands on one screen, in twips.
 struct PostiAbaco {
     QLine filo;
@@ -81,7 +84,8 @@ public:
 
     Abaco(QWidget *area, const PostiAbaco &posti);
 
-    // Shows `valore` beads from the bottom of the wire up (0 to 9; outside that, the nearest).
+    // Shows `valore` beads from the bottom of the wire up (0 to 9; outside that, the nearest);
+    // screen readers find the count as the wire's name.
     void Mostra(int valore);
 
     QWidget *palla(int k) const { return palle_[std::size_t(k)]; }

@@ -83,6 +83,11 @@ void LetturaAbaco::NuovaDomanda()
     abaco_.Mostra(0);
     stato().NumeroDaTrovare = qint16(Estrai(ambiente().casuale.valore(), 9) + 1);
     abaco_.Mostra(stato().NumeroDaTrovare);
+    const qint16 n = stato().NumeroDaTrovare;
+    diciCompito((n == 1 ? QStringLiteral("Sull'abaco c'è %1: scrivi il numero in %2")
+                        : QStringLiteral("Sull'abaco ci sono %1: scrivi il numero in %2"))
+                    .arg(ContaPalline(n), tipo_ == Lettura::InLettere ? QStringLiteral("lettere")
+                                                                      : QStringLiteral("cifre")));
     svuota();
     fuocoSeAbilitato();
 }

@@ -41,6 +41,7 @@ NumeroAbaco::NumeroAbaco(Ambiente &ambiente)
         QStringLiteral("Click sinistro per inserire le palline, click destro per toglierle."),
         QRect(120, 5160, 2175, 855), Design::Famiglia::MsSansSerif, 8.25);
     abaco_.Bot_u()->setAccessibleName(QStringLiteral("aggiungi o togli una pallina"));
+    ordineTab({abaco_.Bot_u(), Bot_ricomincia, BottoneConferma});
     connect(abaco_.Bot_u(), &BottoneUnita::premuto, this,
             [this](Qt::MouseButton bottone) { premuto(bottone); });
 }
@@ -52,19 +53,20 @@ void NumeroAbaco::NuovaDomanda()
     PallineInserite = 0;
     abaco_.Mostra(0);
     EtichettaNumero->setText(LettereDi(stato().NumeroDaTrovare));
+    diciCompito(QStringLiteral("Forma sull'abaco il numero %1")
+                    .arg(LettereDi(stato().NumeroDaTrovare).toLower()),
+                EtichettaNumero);
 }
 
 void NumeroAbaco::premuto(Qt::MouseButton bottone)
 {
     if (bottone == Qt::LeftButton) {
-        if (PallineInserite != Abaco::Palline) {
-            abaco_.palla(PallineInserite)->show();
+        if (PallineInserite != Abaco::Palline)
             ++PallineInserite;
-        }
     } else if (PallineInserite != 0) {
         --PallineInserite;
-        abaco_.palla(PallineInserite)->hide();
     }
+    abaco_.Mostra(PallineInserite);
 }
 
 bool NumeroAbaco::tastoDiSchermata(const QKeyEvent &tasto)

@@ -68,6 +68,7 @@ Confronto::Confronto(Ambiente &ambiente) : SchermataEsercizio(ambiente, Cornice(
         Comando[i]->setAccessibleName(QString::fromLatin1(nomi[i]));
         connect(Comando[i], &QPushButton::clicked, this, [this, i] { scegli(int(i)); });
     }
+    ordineTab({Comando[0], Comando[1], Comando[2]});
     // Unlike the other screens, "avanti" starts enabled: in wait mode it can replace the first
     // exercise before any answer.
     BottoneAvanti->setEnabled(true);
@@ -88,6 +89,9 @@ void Confronto::NuovaDomanda()
     SegnoGiusto = qint16(SegnoTra(PrimoNumero, SecondoNumero));
     EtNumero[0]->setText(QString::number(PrimoNumero));
     EtNumero[1]->setText(QString::number(SecondoNumero));
+    diciCompito(QStringLiteral("Scegli il segno tra %1 e %2: maggiore, minore o uguale")
+                    .arg(PrimoNumero)
+                    .arg(SecondoNumero));
 }
 
 void Confronto::scegli(int i)

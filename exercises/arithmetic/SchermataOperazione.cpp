@@ -92,6 +92,25 @@ DatiCornice Cornice(Operazione operazione)
 
 } // namespace
 
+QString CompitoOperazione(const QString &domanda)
+{
+    QStringList parole;
+    for (const QString &pezzo : domanda.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (pezzo.startsWith(QLatin1Char('_')))
+            parole << QStringLiteral("quanto");
+        else if (pezzo == QLatin1String("+"))
+            parole << QStringLiteral("più");
+        else if (pezzo == QLatin1String("-"))
+            parole << QStringLiteral("meno");
+        else if (pezzo == QLatin1String("="))
+            parole << QStringLiteral("fa");
+        else
+            parole << pezzo;
+    }
+    return QStringLiteral("Scrivi il numero che manca: ") + parole.join(QLatin1Char(' ')) +
+           QLatin1Char('?');
+}
+
 bool AddizioneEstraeForma(qint16 tipo)
 {
     return tipo == 2 || tipo == 3;
@@ -213,6 +232,7 @@ void SchermataOperazione::NuovaDomanda()
     stato().NumeroDaTrovare = quesito.NumeroDaTrovare;
     svuota();
     EtichettaNumero->setText(quesito.domanda);
+    diciCompito(CompitoOperazione(quesito.domanda), EtichettaNumero);
     RispostaAttesa = quesito.RispostaAttesa;
     TestoSoluzione = quesito.TestoSoluzione;
     fuocoSeAbilitato();

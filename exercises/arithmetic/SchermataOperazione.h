@@ -24,6 +24,10 @@ Quesito QuesitoAddizione(qint16 tipo, double r1, double r2, double r3);
 bool SottrazioneEstraeForma(qint16 tipo);
 Quesito QuesitoSottrazione(qint16 tipo, double r1, double r2, double r3);
 
+// The exercise in words, for screen readers: " 2 + 2 = ___" asks
+// "Scrivi il numero che manca: 2 più 2 fa quanto?".
+QString CompitoOperazione(const QString &domanda);
+
 enum class Operazione { Addizione, Sottrazione };
 
 // The screen of additions or of subtractions: the child types the missing number, and a menu of

@@ -98,6 +98,10 @@ void ScriviNumero::NuovaDomanda()
     svuota();
     const qint16 n = stato().NumeroDaTrovare;
     EtichettaNumero->setText(scrittura_ == Scrittura::InCifre ? LettereDi(n) : FormaConSegno(n));
+    diciCompito(scrittura_ == Scrittura::InCifre
+                    ? QStringLiteral("Scrivi in cifre il numero %1").arg(LettereDi(n).toLower())
+                    : QStringLiteral("Scrivi in lettere il numero %1").arg(n),
+                EtichettaNumero);
     fuocoSeAbilitato();
 }
 

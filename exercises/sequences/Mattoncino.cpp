@@ -12,6 +12,14 @@ Mattoncino::Mattoncino(QWidget *area, const QString &colonna, int indice, int si
 {
     setObjectName(colonna + QStringLiteral("(%1)").arg(indice));
     Design::Posiziona(this, sinistra, Alto(indice), Lato, Lato);
+    nomina();
+}
+
+void Mattoncino::nomina()
+{
+    // The towers use two colours: white for a brick still to colour, red for the others.
+    setAccessibleName(colore_ == 0x00FFFFFF ? QStringLiteral("mattoncino bianco")
+                                            : QStringLiteral("mattoncino colorato"));
 }
 
 int Mattoncino::Alto(int indice)
@@ -24,6 +32,7 @@ void Mattoncino::impostaColore(quint32 bbggrr)
     if (colore_ == bbggrr)
         return;
     colore_ = bbggrr;
+    nomina();
     update();
 }
 

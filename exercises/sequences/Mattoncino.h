@@ -31,6 +31,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *evento) override;
 
 private:
+    // The name screen readers give the brick, by its colour.
+    void nomina();
+
     int indice_;
     quint32 colore_;
     bool premuto_ = false;

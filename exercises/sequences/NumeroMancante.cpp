@@ -104,6 +104,19 @@ QString TestoRisolto(Mancante tipo, int n)
     return FormaConSegno(n) + spazio + FormaConSegno(n + 1);
 }
 
+QString CompitoMancante(Mancante tipo, int n)
+{
+    switch (tipo) {
+    case Mancante::InMezzo:
+        return QStringLiteral("Scrivi il numero che sta tra %1 e %2").arg(n - 1).arg(n + 1);
+    case Mancante::Seguente:
+        return QStringLiteral("Scrivi il numero che viene dopo %1").arg(n - 1);
+    case Mancante::Precedente:
+        break;
+    }
+    return QStringLiteral("Scrivi il numero che viene prima di %1").arg(n + 1);
+}
+
 NumeroMancante::NumeroMancante(Ambiente &ambiente, Mancante tipo)
     : SchermataConTesto(ambiente, Cornice(tipo), {ConfigurazioneDi(tipo).text1, 36, false}),
       tipo_(tipo)
@@ -136,6 +149,7 @@ void NumeroMancante::NuovaDomanda()
         CaricaColori();
     svuota();
     EtichettaNumero->setText(TestoDomanda(tipo_, stato().NumeroDaTrovare));
+    diciCompito(CompitoMancante(tipo_, stato().NumeroDaTrovare), EtichettaNumero);
     fuocoSeAbilitato();
 }
 

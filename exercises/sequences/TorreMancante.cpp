@@ -70,6 +70,28 @@ std::array<Mattoncino *, Mattoncini> Colonna(QWidget *area, const char *nome, in
     return colonna;
 }
 
+// The outline of the column `sinistra` twips from the left, below its bricks: it carries the
+// tower's name for screen readers and lets every click through to the bricks.
+QWidget *Sagoma(QWidget *area, const QString &nome, int sinistra)
+{
+    auto *sagoma = new QWidget(area);
+    sagoma->setObjectName(nome);
+    sagoma->setAttribute(Qt::WA_TransparentForMouseEvents);
+    const int alto = Mattoncino::Alto(Mattoncini - 1);
+    Design::Posiziona(sagoma, sinistra, alto, Mattoncino::Lato,
+                      Mattoncino::Alto(0) + Mattoncino::Lato - alto);
+    return sagoma;
+}
+
+QString NomeTorre(int altezza)
+{
+    if (altezza == 0)
+        return QStringLiteral("torre senza mattoncini");
+    if (altezza == 1)
+        return QStringLiteral("torre di 1 mattoncino");
+    return QStringLiteral("torre di %1 mattoncini").arg(altezza);
+}
+
 // Bricks 0 to altezza - 1 of a given tower visible, the others hidden.
 void MostraTorre(const std::array<Mattoncino *, Mattoncini> &colonna, int altezza)
 {
@@ -78,6 +100,22 @@ void MostraTorre(const std::array<Mattoncino *, Mattoncini> &colonna, int altezz
 }
 
 } // namespace
+
+QString CompitoTorre(Torre tipo, const AltezzeTorri &altezze)
+{
+    switch (tipo) {
+    case Torre::InMezzo:
+        return QStringLiteral("Costruisci la torre che sta tra la %1 e la %2")
+            .arg(NomeTorre(altezze.sinistra), NomeTorre(altezze.destra));
+    case Torre::Seguente:
+        return QStringLiteral("Costruisci la torre che viene dopo la %1")
+            .arg(NomeTorre(altezze.sinistra));
+    case Torre::Precedente:
+        break;
+    }
+    return QStringLiteral("Costruisci la torre che viene prima della %1")
+        .arg(NomeTorre(altezze.destra));
+}
 
 AltezzeTorri AltezzeDa(double r)
 {
@@ -97,6 +135,12 @@ TorreMancante::TorreMancante(Ambiente &ambiente, Torre tipo)
     Label6 = CreaEtichetta(area(), QStringLiteral("Label6"), QString::fromLatin1(c.istruzione),
                            QRect(120, 840, 6135, 615), Design::Famiglia::MsSansSerif, 12);
 
+    // Created first, so that the bricks stand over them.
+    TorreSinistra = Sagoma(area(), QStringLiteral("TorreSinistra"), 600);
+    TorreBambino = Sagoma(area(), QStringLiteral("TorreBambino"), 1800);
+    TorreDestra = Sagoma(area(), QStringLiteral("TorreDestra"), 3240);
+    TorreSinistra->setVisible(c.torreSinistra);
+    TorreDestra->setVisible(c.torreDestra);
     Label3 = Colonna(area(), "Label3", 600, Rosso);
     Label5 = Colonna(area(), "Label5", 1800, Bianco);
     Label4 = Colonna(area(), "Label4", 3240, Rosso);
@@ -105,6 +149,13 @@ TorreMancante::TorreMancante(Ambiente &ambiente, Torre tipo)
         MostraTorre(Label4, 0);
     for (Mattoncino *mattoncino : Label5)
         connect(mattoncino, &Mattoncino::cliccato, this, [this](int i) { cliccaMattoncino(i); });
+}
+
+void TorreMancante::nominaTorri()
+{
+    TorreSinistra->setAccessibleName(NomeTorre(AltezzaSinistra));
+    TorreDestra->setAccessibleName(NomeTorre(AltezzaDestra));
+    TorreBambino->setAccessibleName(QStringLiteral("la tua ") + NomeTorre(MattonciniColorati));
 }
 
 void TorreMancante::NuovaDomanda()
@@ -126,6 +177,8 @@ void TorreMancante::NuovaDomanda()
     if (c.torreDestra)
         MostraTorre(Label4, AltezzaDestra);
     Label5[0]->setEnabled(true);
+    nominaTorri();
+    diciCompito(CompitoTorre(tipo_, altezze), EtichettaNumero);
 }
 
 void TorreMancante::cliccaMattoncino(int i)
@@ -138,6 +191,7 @@ void TorreMancante::cliccaMattoncino(int i)
     ++MattonciniColorati;
     if (i != Mattoncini - 1)
         Label5[std::size_t(i + 1)]->setEnabled(true);
+    nominaTorri();
 }
 
 void TorreMancante::togliMattoncino()
@@ -149,6 +203,7 @@ void TorreMancante::togliMattoncino()
     --MattonciniColorati;
     Label5[std::size_t(MattonciniColorati)]->impostaColore(Bianco);
     Label5[std::size_t(MattonciniColorati)]->setEnabled(true);
+    nominaTorri();
 }
 
 bool TorreMancante::tastoDiSchermata(const QKeyEvent &tasto)
@@ -174,6 +229,7 @@ void TorreMancante::Ricomincia()
         mattoncino->setEnabled(false);
     }
     Label5[0]->setEnabled(true);
+    nominaTorri();
 }
 
 bool TorreMancante::costruzioneGiusta() const

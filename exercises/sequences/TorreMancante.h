@@ -17,6 +17,8 @@ struct AltezzeTorri {
     qint16 destra;    // the right tower, 3 to 9
 };
 AltezzeTorri AltezzeDa(double r);
+// The task in words, for screen readers.
+QString CompitoTorre(Torre tipo, const AltezzeTorri &altezze);
 
 // A screen where the child builds the missing tower by clicking the bricks of the middle column
 // from the bottom up, then presses "Conferma". One class; the three screens differ by the table
@@ -37,6 +39,8 @@ protected:
 private:
     void cliccaMattoncino(int i);
     void togliMattoncino();
+    // The towers' heights for screen readers, on the towers' outlines.
+    void nominaTorri();
 
     Torre tipo_;
     QLabel *EtichettaNumero;
@@ -44,6 +48,10 @@ private:
     std::array<Mattoncino *, 9> Label3; // the left given tower
     std::array<Mattoncino *, 9> Label5; // the child's tower
     std::array<Mattoncino *, 9> Label4; // the right given tower
+    // Under each column, its outline: named by the tower's height, it takes no clicks.
+    QWidget *TorreSinistra;
+    QWidget *TorreBambino;
+    QWidget *TorreDestra;
 
     qint16 AltezzaSinistra = 0;
     qint16 AltezzaDaTrovare = 0;

@@ -5,6 +5,14 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
+# Runs the calling script again, once, inside a session D-Bus of its own (the accessibility bus
+# needs one). Called with the script's arguments.
+in_sessione_dbus() {
+  if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${TRILVANO_SESSIONE_DBUS:-}" ]]; then
+    TRILVANO_SESSIONE_DBUS=1 exec dbus-run-session -- bash "$0" "$@"
+  fi
+}
+
 # A display of our own, with an accessibility bus.
 avvia_x() {
   avvia_xvfb "${1:-800x600}"

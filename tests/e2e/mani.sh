@@ -4,9 +4,8 @@
 # controls that labels stand near. The screen is read through the accessibility tree.
 # Usage: mani.sh <trilvano executable> <output folder>
 set -euo pipefail
-if [[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" || -z "${MANI_BUS:-}" ]]; then
-  MANI_BUS=1 exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/comune.sh"
+in_sessione_dbus "$@"
 
 programma=$1
 uscita=$2
@@ -17,13 +16,12 @@ fallisci() {
   echo "HANDS FAIL: $*" >&2
   exit 1
 }
-source "$(dirname "$0")/comune.sh"
 trap pulisci EXIT
 avvia_x
 
 # The words the child writes for 0 to 9.
 parole=(zero uno due tre quattro cinque sei sette otto nove)
-azzera() { clicca_su "Azzera conteggio        "; sleep 0.3; }
+azzera() { clicca_su "Azzera conteggio"; sleep 0.3; }
 # A quick double click, on a busy machine.
 doppio() {
   carica_cpu

@@ -4,7 +4,16 @@
   schermo.py stato        shell assignments describing the screen on display
   schermo.py dove NOME [N] the centre "X Y" of the N-th (from 0) control on display named NOME
   schermo.py riquadro NOME [N]   its "X Y W H"
+  schermo.py pulsanti     the names of the push buttons on display, one a line
+  schermo.py controlla [risolto]  what a screen reader needs on every window on display: names
+                          without padding, on every button, box, label, menu item and picture;
+                          the task of the question as the description, matching what is shown
+                          (not once "risolto", the solved exercise shown). Prints S_COMPITO (the
+                          task) and the faults found; fails when there are any
+  schermo.py ascolta FILE writes to FILE the name of each notification that appears, one a line,
+                          as a screen reader hears it, until stopped
 """
+import re
 import shlex
 import sys
 
@@ -108,10 +117,102 @@ def cerca(nome, indice):
     return trovati[indice].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 
 
+# Roles that must carry a name of their own.
+NOMINATI = {"push button", "text", "label", "menu item", "radio button", "notification"}
+
+
+def figlio_di(oggetto, ruolo):
+    try:
+        return oggetto.parent is not None and oggetto.parent.getRoleName() == ruolo
+    except Exception:
+        return False
+
+
+def controlla(confronta):
+    app = programma()
+    if app is None:
+        print("FAULT: the program is not on the accessibility bus")
+        return 1
+    difetti = []
+    compito = ""
+    etichette = []
+    figure = []
+    letti = 0
+    for finestra in finestre(app):
+        for o in [finestra] + list(visibili(finestra)):
+            ruolo = o.getRoleName()
+            nome = o.name or ""
+            letti += 1
+            if nome != " ".join(nome.split()):
+                difetti.append(f"{ruolo} {nome!r} has padding spaces")
+            # A picture is an object drawn on the client area: a filler inside a filler.
+            figura = ruolo == "filler" and figlio_di(o, "filler")
+            if (ruolo in NOMINATI or figura) and not nome:
+                difetti.append(f"{ruolo} without a name (child of {o.parent.getRoleName()})")
+            if figura:
+                figure.append(nome)
+            if ruolo == "label":
+                etichette.append(nome)
+            descrizione = o.description or ""
+            if descrizione and ruolo == "filler" and not compito:
+                compito = descrizione
+    print(f"S_COMPITO={shlex.quote(compito)}")
+    print(f"S_LETTI={letti}")
+    # What the question shows must be in its task: the numbers of its labels (the counters
+    # aside), the number words written in capitals, and the counts of the pictures that are
+    # not the child's own building.
+    if compito and confronta:
+        parole = compito.lower()
+        for nome in etichette:
+            if re.match(r"^(Esatti|Errati)( [0-9]+)?$", nome):
+                continue
+            for numero in re.findall(r"[0-9]+", nome):
+                if not re.search(rf"\b{numero}\b", parole):
+                    difetti.append(f"the task {compito!r} does not say {numero} (label {nome!r})")
+            if nome.isalpha() and nome.isupper() and nome.lower() not in parole:
+                difetti.append(f"the task {compito!r} does not say {nome!r}")
+        for nome in figure:
+            if re.match(r"^([0-9]+ pallin[ae]|torre di [0-9]+ mattoncin[oi])$", nome) \
+                    and nome not in compito:
+                difetti.append(f"the task {compito!r} does not say {nome!r}")
+    for difetto in difetti:
+        print("FAULT: " + difetto, file=sys.stderr)
+    return 1 if difetti else 0
+
+
+def ascolta(percorso):
+    uscita = open(percorso, "a", buffering=1)
+
+    def evento(e):
+        try:
+            if e.detail1 == 1 and e.source.getRoleName() == "notification":
+                uscita.write(e.source.name + "\n")
+        except Exception:
+            pass
+
+    pyatspi.Registry.registerEventListener(evento, "object:state-changed:showing")
+    # As a screen reader does: the program then tells of new names, which keeps the names kept
+    # on this side up to date.
+    pyatspi.Registry.registerEventListener(lambda e: None, "object:property-change:accessible-name")
+    pyatspi.Registry.start()
+
+
 def main():
     comando = sys.argv[1]
     if comando == "stato":
         stato()
+        return 0
+    if comando == "controlla":
+        return controlla(sys.argv[2:3] != ["risolto"])
+    if comando == "ascolta":
+        ascolta(sys.argv[2])
+        return 0
+    if comando == "pulsanti":
+        app = programma()
+        for finestra in finestre(app) if app else []:
+            for o in visibili(finestra):
+                if o.getRoleName() == "push button" and o.name:
+                    print(o.name)
         return 0
     indice = int(sys.argv[3]) if len(sys.argv) > 3 else 0
     r = cerca(sys.argv[2], indice)

@@ -4,6 +4,7 @@
 #include "Casuale.h"
 #include "Design.h"
 #include "Dialoghi.h"
+#include "FormMenu.h"
 #include "Schermata.h"
 #include "Suonatore.h"
 #include "TabellaSchermate.h"
@@ -110,6 +111,23 @@ struct Banco {
                       QStringLiteral("/programma")};
     int uscite = 0;
 };
+
+// Opens any screen with draws enough for its start, whatever they are.
+inline Schermata *ApriQualsiasi(Banco &banco, const QString &nome)
+{
+    banco.casuale.aggiungi({0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8, 0.3, 0.6, 0.2, 0.7});
+    return banco.apri(nome);
+}
+
+// A data table of every screen of the program, by name, in the column "schermata".
+inline void OgniSchermata()
+{
+    QTest::addColumn<QString>("schermata");
+    QTest::newRow("FormAvvio") << "FormAvvio";
+    QTest::newRow("FormMenu") << "FormMenu";
+    for (const VoceMenu &voce : VociMenu)
+        QTest::newRow(voce.schermata) << voce.schermata;
+}
 
 // A control of a screen by its name; a missing one fails the test.
 template <typename T = QWidget> T *Controllo(QObject *schermata, const QString &nome)

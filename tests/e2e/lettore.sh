@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# What a screen reader finds in the real program, through the accessibility bus (AT-SPI) of a
+# real X server: on every screen, reached through the menu, every button, box, label, menu item
+# and picture has a name without padding, and the question's task is said in words; after each
+# answer a notification says "giusto" or "sbagliato".
+# Usage: lettore.sh <trilvano executable> <output folder>
+set -euo pipefail
+source "$(dirname "$0")/comune.sh"
+in_sessione_dbus "$@"
+
+programma=$1
+uscita=$2
+mkdir -p "$uscita"
+rm -f "$uscita"/lettore_*.png "$uscita/programma.log" "$uscita/annunci.txt"
+fallisci() {
+  foto "lettore_errore" 2>/dev/null || true
+  echo "READER FAIL: $*" >&2
+  exit 1
+}
+ascolto=""
+finisci() {
+  [[ -n "$ascolto" ]] && kill "$ascolto" 2>/dev/null || true
+  pulisci
+}
+trap finisci EXIT
+avvia_x
+
+# Checks the screen on display as a screen reader reads it; sets S_COMPITO, the task. With a
+# second argument "risolto", the solved exercise on display is not held to the task.
+controlla() {
+  local risultato
+  risultato=$(/usr/bin/python3 "$schermo" controlla "${2:-}") ||
+    fallisci "$1: $(/usr/bin/python3 "$schermo" controlla "${2:-}" 2>&1 >/dev/null | head -5)"
+  eval "$risultato"
+  echo "$1: $S_LETTI objects read, task '$S_COMPITO'"
+}
+# Waits for the notifications heard so far to be exactly these lines.
+sentiti() {
+  local atteso=$1
+  for _ in $(seq 50); do
+    [[ "$(cat "$uscita/annunci.txt" 2>/dev/null)" == "$atteso" ]] && return 0
+    sleep 0.2
+  done
+  leggi
+  fallisci "heard '$(tr '\n' ',' <"$uscita/annunci.txt" 2>/dev/null)' instead of '$(tr '\n' ',' <<<"$atteso")' (answer '$S_RISPOSTA', focus '$S_FUOCO')"
+}
+
+avvia_programma
+# The screen reader's ear: every notification that appears.
+: >"$uscita/annunci.txt"
+/usr/bin/python3 "$schermo" ascolta "$uscita/annunci.txt" &
+ascolto=$!
+controlla FormAvvio
+
+clicca_su Avvio
+attendi '$S_SCHERMATA == FormMenu' || fallisci "Avvio did not open the menu"
+controlla FormMenu
+mapfile -t esercizi < <(/usr/bin/python3 "$schermo" pulsanti | grep -vx Esci)
+[[ ${#esercizi[@]} -eq 14 ]] || fallisci "${#esercizi[@]} exercise buttons in the menu, not 14"
+
+for esercizio in "${esercizi[@]}"; do
+  clicca_su "$esercizio"
+  attendi '$S_SCHERMATA != FormMenu && -n $S_ESATTI' || fallisci "'$esercizio' did not open"
+  sleep 0.3
+  controlla "$S_SCHERMATA"
+  [[ -n "$S_COMPITO" ]] || fallisci "$S_SCHERMATA: no task in words"
+  # The menu of types, open.
+  if dove "Scegli il tipo di esercizio" >/dev/null 2>&1; then
+    clicca_su "Scegli il tipo di esercizio"
+    sleep 0.5
+    controlla "$S_SCHERMATA, its menu of types"
+    xdotool key Escape
+    sleep 0.3
+  fi
+  # The missing number in the middle: two wrong answers and a right one, heard as they come.
+  if [[ "$S_COMPITO" == "Scrivi il numero che sta tra "* ]]; then
+    compito=$S_COMPITO
+    esigi '$S_FUOCO == text:risposta' "the answer box is not the focused 'risposta'"
+    scrivi 99
+    sentiti "sbagliato"
+    dove "faccina triste" >/dev/null || fallisci "no 'faccina triste' after a wrong answer"
+    scrivi 98
+    sentiti $'sbagliato\nsbagliato'
+    read -r primo ultimo < <(tr -cs '0-9' ' ' <<<"$compito" | awk '{ print $1, $2 }')
+    scrivi $((primo + 1))
+    sentiti $'sbagliato\nsbagliato\ngiusto'
+    dove "faccina che ride" >/dev/null || fallisci "no 'faccina che ride' after a right answer"
+    esigi '$S_ESATTI == " 1" && $S_ERRATI == " 2"' "the counters after three answers"
+    controlla "$S_SCHERMATA, answered" risolto
+    # The next question brings its own task.
+    clicca_su avanti
+    attendi '$S_AVANTI_ATTIVO == 0 && $S_RISPOSTA_ATTIVA == 1' || fallisci "avanti did not go on"
+    controlla "$S_SCHERMATA, next question"
+    [[ "$S_COMPITO" == "Scrivi il numero che sta tra "* ]] || fallisci "no new task"
+  fi
+  foto "lettore_$S_SCHERMATA"
+  clicca_su Esci
+  attendi '$S_DIALOGO == "Vuoi tornare al menù?"' || fallisci "no question after Esci"
+  xdotool key alt+s
+  attendi '$S_SCHERMATA == FormMenu && $S_FINESTRE == 1' || fallisci "menu not back"
+done
+echo "READER OK"
