@@ -43,10 +43,7 @@ void TestSuono::rispostaGiustaSiSente()
     SuonatoreQt suonatore;
     const QString cartella = QStringLiteral(TRILVANO_CARTELLA_PROGRAMMA);
     // As the program does at start: the sounds are loaded before the first answer.
-    QStringList suoni;
-    for (const char *file : {"si1", "si2", "si3", "si4", "no"})
-        suoni << cartella + QStringLiteral("/suoni/%1.wav").arg(QLatin1String(file));
-    suonatore.precarica(suoni);
+    suonatore.precarica(SuoniDelProgramma(cartella));
     Ambiente ambiente(casuale, suonatore, dialoghi, {}, cartella);
     RegistraSchermate(ambiente.navigatore);
     QTest::qWait(500);

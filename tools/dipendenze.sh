@@ -5,11 +5,12 @@ set -euo pipefail
 
 pacchetti=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev libpulse-dev
   qt6-translations-l10n fonts-liberation2
 )
 if [[ "${1:-}" == "--prove" ]]; then
-  pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox)
+  pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
+    pipewire pipewire-pulse wireplumber dbus-daemon)
 fi
 
 mancanti=()
