@@ -42,10 +42,12 @@ public:
     }
 
 private:
-    // What the stream holds ahead of the speaker: enough to ride out a busy moment of the
-    // machine, short enough that the answer and its sound feel as one.
-    static constexpr auto Anticipo = std::chrono::milliseconds(100);
+    // What the stream holds ahead of the speaker: enough to ride out the thread being kept
+    // off the processor on a busy machine (0.1 s was not, with other builds running), short
+    // enough that the answer and its sound still feel as one.
+    static constexpr auto Anticipo = std::chrono::milliseconds(200);
     static constexpr auto Pezzo = std::chrono::milliseconds(10);
+    static constexpr auto RitardoMassimo = std::chrono::microseconds(400000);
     static constexpr auto Riprova = std::chrono::seconds(1);
 
     void suona()
@@ -83,12 +85,19 @@ private:
             std::memcpy(pezzo.data(), campioni_.constData() + posizione_, size_t(resto));
             std::memset(pezzo.data() + resto, 0, pezzo.size() - size_t(resto));
             posizione_ += resto;
+            const bool silenzio = posizione_ >= campioni_.size();
             blocco.unlock();
             // Waits while the stream is full, which paces the thread.
             int errore = 0;
-            const bool scritto = pa_simple_write(flusso, pezzo.data(), pezzo.size(), &errore) == 0;
+            bool buono = pa_simple_write(flusso, pezzo.data(), pezzo.size(), &errore) == 0;
+            // After the machine was too busy to feed it, a server lets the stream's delay grow
+            // and keeps it; a stream opened anew, in silence, starts again from what we ask.
+            if (buono && silenzio) {
+                const pa_usec_t ritardo = pa_simple_get_latency(flusso, &errore);
+                buono = ritardo != pa_usec_t(-1) && ritardo < pa_usec_t(RitardoMassimo.count());
+            }
             blocco.lock();
-            if (!scritto) {
+            if (!buono) {
                 pa_simple_free(flusso);
                 flusso = nullptr;
             }
