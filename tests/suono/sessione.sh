@@ -95,7 +95,12 @@ avvia_server() {
   done
   pactl info >/dev/null 2>&1 || { cat "$cartella/server.log" >&2; fallisci "$server did not start"; }
   if [[ $server == pipewire ]]; then
-    pactl load-module module-null-sink sink_name=prova >/dev/null
+    # Its PulseAudio server answers before the graph is ready for a new sink.
+    for _ in $(seq 50); do
+      pactl load-module module-null-sink sink_name=prova >/dev/null 2>&1 && break
+      sleep 0.1
+    done
+    pactl list short sinks | grep -q prova || fallisci "no null sink on $server"
   fi
   # The session manager may take a moment to make it the default.
   for _ in $(seq 50); do
