@@ -2,16 +2,52 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QSvgRenderer>
+#include <cmath>
+#include <map>
 
 namespace {
 
 // The picture of a design button: 32 pixels on the design screen.
 constexpr int LatoImmagine = 32;
 
+// Design pixels scaled to the screen of a control, never less than `minimo`.
+int Pixel(const QWidget *controllo, double design, int minimo = 1)
+{
+    return std::max(minimo, int(std::lround(design * Design::ScalaDi(controllo))));
+}
+
 } // namespace
+
+void DisegnaFuoco(QPainter &pittore, const QWidget *controllo, const QRect &dove)
+{
+    // A coloured band with a dark line inside it: one of the two stands out on any colour.
+    const int spessore = Pixel(controllo, 3, 2);
+    const int linea = Pixel(controllo, 1);
+    pittore.save();
+    pittore.setRenderHint(QPainter::Antialiasing, false);
+    pittore.setBrush(Qt::NoBrush);
+    const QRectF esterno =
+        QRectF(dove).adjusted(spessore / 2.0, spessore / 2.0, -spessore / 2.0, -spessore / 2.0);
+    pittore.setPen(QPen(controllo->palette().color(QPalette::Highlight), spessore));
+    pittore.drawRect(esterno);
+    const double dentro = (spessore + linea) / 2.0;
+    pittore.setPen(QPen(controllo->palette().color(QPalette::WindowText), linea));
+    pittore.drawRect(esterno.adjusted(dentro, dentro, -dentro, -dentro));
+    pittore.restore();
+}
+
+void CasellaTesto::paintEvent(QPaintEvent *evento)
+{
+    QLineEdit::paintEvent(evento);
+    if (hasFocus()) {
+        QPainter pittore(this);
+        DisegnaFuoco(pittore, this, rect());
+    }
+}
 
 Pulsante::Pulsante(QWidget *padre) : QPushButton(padre)
 {
@@ -49,11 +85,11 @@ void Pulsante::paintEvent(QPaintEvent *)
     int y = interno.top() + (lato > 0 ? std::max(0, margine) : margine);
 
     if (lato > 0) {
-        QSvgRenderer disegno(immagine_);
         const QRect dove(interno.center().x() - lato / 2, y, lato, lato);
         if (!isEnabled())
             pittore.setOpacity(0.5);
-        disegno.render(&pittore, dove);
+        const qreal densita = devicePixelRatioF();
+        pittore.drawImage(dove, Immagini::Disegno(immagine_, int(std::lround(lato * densita))));
         pittore.setOpacity(1.0);
         y += lato + spazio;
     }
@@ -63,10 +99,8 @@ void Pulsante::paintEvent(QPaintEvent *)
                               palette(), isEnabled(), text(), QPalette::ButtonText);
     }
     if (hasFocus()) {
-        QStyleOptionFocusRect fuoco;
-        fuoco.initFrom(this);
-        fuoco.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &opzione, this);
-        pittore.drawPrimitive(QStyle::PE_FrameFocusRect, fuoco);
+        const int margine = Pixel(this, 3, 2);
+        DisegnaFuoco(pittore, this, rect().adjusted(margine, margine, -margine, -margine));
     }
 }
 
@@ -142,23 +176,25 @@ void OpzioneACapo::paintEvent(QPaintEvent *)
     QStylePainter pittore(this);
     QStyleOptionButton opzione;
     initStyleOption(&opzione);
+    // The circle grows with the screen, as the caption does.
     const QRect indicatore =
         style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opzione, this);
+    const int lato = Pixel(this, indicatore.width());
     QStyleOptionButton soloIndicatore = opzione;
-    soloIndicatore.rect = QRect(indicatore.left(), (height() - indicatore.height()) / 2,
-                                indicatore.width(), indicatore.height());
+    soloIndicatore.rect = QRect(indicatore.left(), (height() - lato) / 2, lato, lato);
     pittore.drawPrimitive(QStyle::PE_IndicatorRadioButton, soloIndicatore);
 
-    const int sinistra = soloIndicatore.rect.right() + 6;
+    const int sinistra = soloIndicatore.rect.right() + Pixel(this, 6);
     const QRect testo(sinistra, 0, width() - sinistra, height());
     style()->drawItemText(&pittore, testo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
                           palette(), isEnabled(), text(), QPalette::WindowText);
     if (hasFocus()) {
-        QStyleOptionFocusRect fuoco;
-        fuoco.initFrom(this);
-        fuoco.rect = fontMetrics().boundingRect(
+        const int margine = Pixel(this, 3, 2);
+        const QRect scritta = fontMetrics().boundingRect(
             testo, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
-        pittore.drawPrimitive(QStyle::PE_FrameFocusRect, fuoco);
+        DisegnaFuoco(pittore, this,
+                     scritta.adjusted(-margine * 2, -margine * 2, margine * 2, margine * 2) &
+                         rect());
     }
 }
 
@@ -166,6 +202,40 @@ bool OpzioneACapo::hitButton(const QPoint &punto) const
 {
     return rect().contains(punto);
 }
+
+namespace Immagini {
+
+QImage Disegno(const QString &risorsa, int lato)
+{
+    static std::map<std::pair<QString, int>, QImage> disegni;
+    const auto chiave = std::make_pair(risorsa, lato);
+    const auto trovato = disegni.find(chiave);
+    if (trovato != disegni.end())
+        return trovato->second;
+    // Sizes change only with the screen: a handful of entries, but never an endless heap.
+    if (disegni.size() >= 64)
+        disegni.clear();
+    QImage disegno(lato, lato, QImage::Format_ARGB32_Premultiplied);
+    disegno.fill(Qt::transparent);
+    QPainter pittore(&disegno);
+    QSvgRenderer(risorsa).render(&pittore, QRectF(0, 0, lato, lato));
+    pittore.end();
+    return disegni.emplace(chiave, disegno).first->second;
+}
+
+QIcon IconaFinestra(const QString &risorsa)
+{
+    static std::map<QString, QIcon> icone;
+    const auto trovata = icone.find(risorsa);
+    if (trovata != icone.end())
+        return trovata->second;
+    QIcon icona;
+    for (int lato : {16, 24, 32, 48, 64})
+        icona.addPixmap(QPixmap::fromImage(Disegno(risorsa, lato)));
+    return icone.emplace(risorsa, icona).first->second;
+}
+
+} // namespace Immagini
 
 QLabel *CreaEtichetta(QWidget *area, const QString &nome, const QString &testo, const QRect &twips,
                       Design::Famiglia famiglia, double punti)
@@ -175,6 +245,8 @@ QLabel *CreaEtichetta(QWidget *area, const QString &nome, const QString &testo, 
     etichetta->setTextFormat(Qt::PlainText);
     etichetta->setWordWrap(true);
     etichetta->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A label never takes the clicks of the controls it lies near (they are drawn over it).
+    etichetta->setAttribute(Qt::WA_TransparentForMouseEvents);
     Design::Posiziona(etichetta, twips.x(), twips.y(), twips.width(), twips.height());
     Design::Carattere(etichetta, famiglia, punti);
     return etichetta;
@@ -186,6 +258,9 @@ Pulsante *CreaPulsante(QWidget *area, const QString &nome, const QString &testo,
     auto *pulsante = new Pulsante(area);
     pulsante->setObjectName(nome);
     pulsante->setText(testo);
+    // The design's captions carry spaces for the eye; a screen reader gets the words alone.
+    if (testo.simplified() != testo)
+        pulsante->setAccessibleName(testo.simplified());
     Design::Posiziona(pulsante, twips.x(), twips.y(), twips.width(), twips.height());
     Design::Carattere(pulsante, famiglia, punti);
     return pulsante;

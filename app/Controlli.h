@@ -5,8 +5,28 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QIcon>
+#include <QImage>
+#include <QLineEdit>
+
 class QEvent;
 class QLabel;
+class QPainter;
+
+// The mark of the control that has the keyboard focus: thick enough to be seen at every scale,
+// on any background, inside `dove`.
+void DisegnaFuoco(QPainter &pittore, const QWidget *controllo, const QRect &dove);
+
+// A text box that shows clearly when it has the keyboard focus.
+class CasellaTesto : public QLineEdit {
+    Q_OBJECT
+
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void paintEvent(QPaintEvent *evento) override;
+};
 
 // Pairs the press and the release of Enter on one control. A held key repeats press and release
 // pairs: they count once, when the key is let go; a release whose press went to another window
@@ -71,6 +91,13 @@ inline const QString Bimba = QStringLiteral(":/immagini/bimba.svg");
 inline const QString Icona = QStringLiteral(":/immagini/icona.svg");
 inline const QString Cestino = QStringLiteral(":/immagini/cestino.svg");
 inline const QString Spunta = QStringLiteral(":/immagini/spunta.svg");
+
+// The picture drawn from its SVG at `lato` device pixels. Each picture is drawn once per size
+// and shared by every control that shows it, on every screen.
+QImage Disegno(const QString &risorsa, int lato);
+// A window icon made of the picture drawn once at the sizes a desktop shows, shared by every
+// window: drawn from SVG anew for each window, an icon costs every new screen time and memory.
+QIcon IconaFinestra(const QString &risorsa);
 } // namespace Immagini
 
 // Controls placed in twips (left, top, width, height) on the client area `area`.

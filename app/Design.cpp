@@ -60,6 +60,11 @@ double Scala(const QSize &schermo)
                     double(schermo.height()) / AltezzaDesign);
 }
 
+double ScalaDi(const QWidget *controllo)
+{
+    return Scala(controllo->window()->size());
+}
+
 QRect InPixel(const QRect &twips, double s, int larghezzaArea)
 {
     const double margine = std::max(0.0, (larghezzaArea - LarghezzaDesign * s) / 2.0);

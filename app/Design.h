@@ -24,6 +24,8 @@ void Icona(QWidget *pulsante, int pixel);
 
 // The uniform scale of a screen of the given size: exactly 1 at 800 x 600.
 double Scala(const QSize &schermo);
+// The scale of the screen that holds a control.
+double ScalaDi(const QWidget *controllo);
 // Places every designed control below `area` for a screen of the given size.
 void Applica(QWidget *area, const QSize &schermo);
 

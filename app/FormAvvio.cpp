@@ -9,7 +9,7 @@
 FormAvvio::FormAvvio(Ambiente &ambiente)
     : Schermata(ambiente, QStringLiteral("FormAvvio"), 0x00FFFF00)
 {
-    setWindowIcon(QIcon(Immagini::Bimba));
+    setWindowIcon(Immagini::IconaFinestra(Immagini::Bimba));
     auto *avvio = CreaPulsanteImmagine(area(), QStringLiteral("Command1"), QStringLiteral("Avvio"),
                                        Immagini::Bimba, QRect(2730, 5355, 4425, 1065), 24);
     CreaEtichetta(area(), QStringLiteral("Label2(1)"), QStringLiteral("Pelmora"),

@@ -26,7 +26,6 @@ const std::array<VoceMenu, 14> VociMenu = {{
 FormMenu::FormMenu(Ambiente &ambiente)
     : Schermata(ambiente, QStringLiteral("FormMenu"), 0x00FFFF80), opzioni_(new QButtonGroup(this))
 {
-    setWindowIcon(QIcon(Immagini::Icona));
     for (const VoceMenu &voce : VociMenu) {
         const QString schermata = QString::fromLatin1(voce.schermata);
         auto *pulsante = CreaPulsante(
@@ -44,6 +43,7 @@ FormMenu::FormMenu(Ambiente &ambiente)
     auto *prosegue =
         new OpzioneACapo(QStringLiteral("prosegue automaticamente  negli esercizi"), area());
     prosegue->setObjectName(QStringLiteral("Option1(0)"));
+    prosegue->setAccessibleName(prosegue->text().simplified());
     Design::Posiziona(prosegue, 7320, 4320, 3015, 1215);
     Design::Carattere(prosegue, Design::Famiglia::Arial, 12);
     opzioni_->addButton(prosegue, 0);

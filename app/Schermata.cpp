@@ -4,10 +4,14 @@
 #include "Design.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QScreen>
+#include <QWindow>
 
 Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesign)
     : QMainWindow(nullptr, Qt::FramelessWindowHint), ambiente_(ambiente), area_(new QWidget(this))
@@ -16,9 +20,16 @@ Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesi
     // Frameless, so shown only by a task bar; a screen with a caption of its own sets it.
     setWindowTitle(QStringLiteral("Trilvano"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The style keeps the pictures of its controls in the pixmap cache under text keys made of
+    // their palettes, and every screen has palettes of its own, so no screen ever finds what
+    // another left there; and Qt 6.4's cache keeps every text key it was given, even after the
+    // picture is dropped: a few KiB more for every screen, without end. The style draws
+    // directly instead; the program's own pictures are kept once each by Immagini::Disegno.
+    QPixmapCache::setCacheLimit(0);
     area_->setObjectName(QStringLiteral("area"));
     setCentralWidget(area_);
-    setAutoFillBackground(true);
+    // The screen's colour fills the client area; the menu bar keeps the system's colours.
+    area_->setAutoFillBackground(true);
     impostaSfondo(Design::ColoreVB(sfondoDesign));
     Design::Carattere(this, Design::Famiglia::MsSansSerif, 8.25);
 }
@@ -26,22 +37,46 @@ Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesi
 void Schermata::impostaSfondo(const QColor &colore)
 {
     sfondo_ = colore;
-    QPalette tavolozza = palette();
+    QPalette tavolozza = area_->palette();
     tavolozza.setColor(QPalette::Window, colore);
-    setPalette(tavolozza);
+    area_->setPalette(tavolozza);
 }
 
 void Schermata::apri()
 {
     caricamento();
+    // Labels lie under the controls, whatever order they were made in; each kind keeps its own.
+    for (QWidget *controllo : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<QLabel *>(controllo))
+            controllo->raise();
+    }
     // Under a bare X server the full-screen state alone leaves a small window in a corner:
     // the geometry of the screen is set as well.
     if (QScreen *schermo = screen())
         setGeometry(schermo->geometry());
     scala();
     showFullScreen();
+    if (QWindow *finestra = windowHandle())
+        finestra->installEventFilter(this);
     activateWindow();
     attivazione();
+}
+
+Verso VersoDi(const QKeyEvent &tasto)
+{
+    if (tasto.key() == Qt::Key_Up || tasto.text() == QLatin1String("+"))
+        return Verso::Piu;
+    if (tasto.key() == Qt::Key_Down || tasto.text() == QLatin1String("-"))
+        return Verso::Meno;
+    return Verso::Nessuno;
+}
+
+bool Schermata::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    // Every key of the screen reaches its window first, wherever the focus is.
+    if (oggetto == windowHandle() && evento->type() == QEvent::KeyPress && isEnabled())
+        return tastoDiSchermata(*static_cast<QKeyEvent *>(evento));
+    return QMainWindow::eventFilter(oggetto, evento);
 }
 
 void Schermata::chiudi()

@@ -4,6 +4,12 @@
 #include <QMainWindow>
 
 class Ambiente;
+class QKeyEvent;
+
+// A key that builds the answer without a mouse: "+" or the up arrow puts one more on, "-" or the
+// down arrow takes one off, on any keyboard layout and on the keypad.
+enum class Verso { Nessuno, Piu, Meno };
+Verso VersoDi(const QKeyEvent &tasto);
 
 // One full-screen, frameless screen of the program. Exactly one is on display at a time; it is
 // built afresh each time it is shown and destroyed when it is left.
@@ -28,6 +34,10 @@ public:
 protected:
     virtual void caricamento() {}
     virtual void attivazione() {}
+    // A key pressed anywhere on the screen, before the control with the focus sees it; true when
+    // the screen used it.
+    virtual bool tastoDiSchermata(const QKeyEvent &) { return false; }
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
     // The window system asked to close the screen (Alt+F4, the desktop's close).
     virtual void chiusuraRichiesta() = 0;
 

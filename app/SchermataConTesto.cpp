@@ -9,10 +9,11 @@
 
 SchermataConTesto::SchermataConTesto(Ambiente &ambiente, const DatiCornice &cornice,
                                      const DatiTesto &testo)
-    : SchermataEsercizio(ambiente, cornice), Text1(new QLineEdit(area())),
+    : SchermataEsercizio(ambiente, cornice), Text1(new CasellaTesto(area())),
       maiuscole_(testo.maiuscole)
 {
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("risposta"));
     Text1->setAlignment(Qt::AlignCenter);
     Design::Posiziona(Text1, testo.posto.x(), testo.posto.y(), testo.posto.width(),
                       testo.posto.height());

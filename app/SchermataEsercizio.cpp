@@ -4,11 +4,15 @@
 #include "Casuale.h"
 #include "Controlli.h"
 #include "Dialoghi.h"
+#include "Ingressi.h"
 #include "Suonatore.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <memory>
 
 namespace {
 
@@ -31,7 +35,6 @@ QAction *VoceBarra(QMenuBar *barra, const QString &nome, const QString &testo)
 SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &dati)
     : Schermata(ambiente, dati.nome, dati.sfondoDesign), tavolozza_(dati.tavolozza)
 {
-    setWindowIcon(QIcon(Immagini::Icona));
     const PostiCornice &posti = dati.posti;
     Label1 = EtichettaCornice(area(), "Label1", "Esatti", posti.Label1, 12);
     EtichettaEsatti =
@@ -46,6 +49,8 @@ SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &da
     // The faces react to nothing, so they never take the keyboard away from the answer.
     ComandoIconaSi->setFocusPolicy(Qt::NoFocus);
     ComandoIconaNo->setFocusPolicy(Qt::NoFocus);
+    ComandoIconaSi->setAccessibleName(QStringLiteral("faccina che ride"));
+    ComandoIconaNo->setAccessibleName(QStringLiteral("faccina triste"));
     ComandoIconaSi->hide();
     BottoneAvanti =
         CreaPulsanteImmagine(area(), QStringLiteral("BottoneAvanti"), QStringLiteral("avanti"),
@@ -91,12 +96,23 @@ void SchermataEsercizio::AzzeraConteggioIniziale()
     EtichettaErrati->setText(QStringLiteral("0"));
     stato().ContaEsatti = 0;
     stato().ContaErrati = 0;
+    nomiContatori();
+}
+
+void SchermataEsercizio::nomiContatori()
+{
+    // A screen reader says the count with its meaning, not a bare number.
+    EtichettaEsatti->setAccessibleName(QStringLiteral("Esatti %1").arg(stato().ContaEsatti));
+    EtichettaErrati->setAccessibleName(QStringLiteral("Errati %1").arg(stato().ContaErrati));
 }
 
 void SchermataEsercizio::mostraFaccia(bool giusta)
 {
     ComandoIconaSi->setVisible(giusta);
     ComandoIconaNo->setVisible(!giusta);
+    // Every answer is judged here: the rest of a double click that gave it must not give
+    // another, to the next exercise or to the same one.
+    SegnaCambio(this);
 }
 
 void SchermataEsercizio::contaEsatto()
@@ -112,11 +128,13 @@ void SchermataEsercizio::contaErrato()
 void SchermataEsercizio::mostraEsatti()
 {
     EtichettaEsatti->setText(FormaConSegno(stato().ContaEsatti));
+    nomiContatori();
 }
 
 void SchermataEsercizio::mostraErrati()
 {
     EtichettaErrati->setText(FormaConSegno(stato().ContaErrati));
+    nomiContatori();
 }
 
 void SchermataEsercizio::SuonoGiusto()
@@ -187,6 +205,25 @@ QMenu *SchermataEsercizio::aggiungiMenu(const QString &nome, const QString &tito
 {
     auto *menu = new QMenu(titolo, this);
     menu->setObjectName(nome);
+    // However the menu closes (a choice, Escape, a click elsewhere), the keyboard goes back to
+    // the control that had it, and the menu bar leaves its keyboard mode.
+    auto fuoco = std::make_shared<QPointer<QWidget>>();
+    connect(menu, &QMenu::aboutToShow, this, [fuoco] {
+        QWidget *attuale = QApplication::focusWidget();
+        *fuoco = qobject_cast<QMenuBar *>(attuale) ? nullptr : attuale;
+    });
+    connect(menu, &QMenu::aboutToHide, this, [this, fuoco] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, fuoco] {
+                if (*fuoco && (*fuoco)->isEnabled() && (*fuoco)->isVisible()) {
+                    activateWindow();
+                    (*fuoco)->setFocus(Qt::PopupFocusReason);
+                } else
+                    menuBar()->clearFocus();
+            },
+            Qt::QueuedConnection);
+    });
     QAction *voce = menuBar()->insertMenu(MenuInformazioni, menu);
     voce->setObjectName(nome);
     return menu;

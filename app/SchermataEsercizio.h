@@ -74,6 +74,8 @@ protected:
     bool inAttesa() const;
 
     void AzzeraConteggio();
+    // The counters' names for screen readers: "Esatti 3", "Errati 1".
+    void nomiContatori();
     void TornaAlMenu();
     void chiusuraRichiesta() override;
 

@@ -1,8 +1,11 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Diagnosi.h"
 #include "Dialoghi.h"
 #include "Informazioni.h"
+#include "Ingressi.h"
+#include "RigaDiComando.h"
 #include "Suonatore.h"
 #include "TabellaSchermate.h"
 
@@ -11,14 +14,40 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 int main(int argc, char *argv[])
 {
+    // Before QApplication, which needs a display: --help and --version must work without one,
+    // and a wrong argument must not open a window.
+    const RigaDiComando riga = LeggiRigaDiComando(std::vector<std::string>(argv + 1, argv + argc));
+    switch (riga.azione) {
+    case RigaDiComando::Azione::Aiuto:
+        std::fputs(TestoAiuto().c_str(), stdout);
+        return 0;
+    case RigaDiComando::Azione::Versione:
+        std::fputs("Trilvano " TRILVANO_VERSIONE "\n", stdout);
+        return 0;
+    case RigaDiComando::Azione::Errore:
+        std::fputs(riga.errore.c_str(), stderr);
+        return 2;
+    case RigaDiComando::Azione::Avvia:
+        break;
+    }
+
+    // SIGUSR1 asks for the program's state (Diagnosi, below); before that answers and once it
+    // is gone, the signal is ignored rather than fatal.
+    std::signal(SIGUSR1, SIG_IGN);
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trilvano"));
-    QApplication::setDesktopFileName(QStringLiteral("org.trilvano.Trilvano"));
-    QApplication::setWindowIcon(QIcon(Immagini::Icona));
+    QApplication::setDesktopFileName(QStringLiteral(TRILVANO_ID));
+    QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
     // Screens replace one another; the program ends only through the menu's question.
     QApplication::setQuitOnLastWindowClosed(false);
+    PreparaIngressi(applicazione);
 
     // Qt's own texts (the text box's context menu) in Italian, when the translation is there.
     QTranslator traduzione;
@@ -40,6 +69,11 @@ int main(int argc, char *argv[])
     ambiente.stato.AttendiBottone = true;
     RegistraSchermate(ambiente.navigatore);
     ambiente.navigatore.seUscita([] { QCoreApplication::exit(0); });
+    // For the tests that drive the real program: its state on SIGUSR1, on standard error.
+    const Diagnosi diagnosi(ambiente, [](const QString &riga) {
+        std::fprintf(stderr, "%s\n", riga.toUtf8().constData());
+        std::fflush(stderr);
+    });
     ambiente.navigatore.vai(QStringLiteral("FormAvvio"));
 
     const int esito = QApplication::exec();

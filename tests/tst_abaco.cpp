@@ -674,11 +674,11 @@ void TestAbaco::letturaSbagliata()
     AlSuono visto;
     Osserva(banco, s, visto);
 
-    // The child has clicked "u", which takes the focus; a wrong answer counts, gives the focus
-    // back to the box and shows the count, all before the sound.
+    // A click on "u" leaves the typing in the box; a wrong answer counts, keeps the focus in
+    // the box and shows the count, all before the sound.
     Rispondi(s, "x");
     Premi(s, Qt::LeftButton);
-    QVERIFY(s->focusWidget() != Controllo<QWidget>(s, "Text1"));
+    QCOMPARE(s->focusWidget(), Controllo<QWidget>(s, "Text1"));
     QTest::keyClick(Controllo<QWidget>(s, "Text1"), Qt::Key_Return);
     QVERIFY(visto.facciaTriste);
     QVERIFY(!visto.facciaRide);

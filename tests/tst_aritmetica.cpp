@@ -381,14 +381,14 @@ void TestAritmetica::rispostaZero_data()
 
     QTest::newRow("Form26 0") << "Form26"
                               << "0" << true;
-    QTest::newRow("Form26 x reads as 0") << "Form26"
-                                         << "x" << true;
+    QTest::newRow("Form26 a letter is not 0") << "Form26"
+                                              << "x" << false;
     QTest::newRow("Form26 5 is the sum, not the addend") << "Form26"
                                                          << "5" << false;
     QTest::newRow("Form27 0") << "Form27"
                               << "0" << true;
-    QTest::newRow("Form27 x reads as 0") << "Form27"
-                                         << "x" << true;
+    QTest::newRow("Form27 a letter is not 0") << "Form27"
+                                              << "x" << false;
     QTest::newRow("Form27 00") << "Form27"
                                << "00" << true;
     QTest::newRow("Form27 1 is wrong") << "Form27"

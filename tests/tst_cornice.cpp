@@ -43,7 +43,12 @@ void TestCornice::numeroScritto_data()
     QTest::newRow("two sevens read as 77") << "7 7" << qint64(7) << false;
     QTest::newRow("1.7 reads as 17") << "1.7" << qint64(7) << false;
     QTest::newRow("no digits is 0, not 7") << "abc" << qint64(7) << false;
-    QTest::newRow("no digits is 0") << "abc" << qint64(0) << true;
+    // A letter must never pass for the answer 0.
+    QTest::newRow("no digit is not 0") << "abc" << qint64(0) << false;
+    QTest::newRow("a lone letter is not 0") << "x" << qint64(0) << false;
+    QTest::newRow("signs and spaces are not 0") << " -. " << qint64(0) << false;
+    QTest::newRow("other scripts' zero is not 0") << QString::fromUtf8("٠") << qint64(0) << false;
+    QTest::newRow("a zero among letters is 0") << "x0" << qint64(0) << true;
     QTest::newRow("zeros are 0") << "000" << qint64(0) << true;
     QTest::newRow("0 is not 7") << "0" << qint64(7) << false;
     QTest::newRow("digits of other scripts dropped")

@@ -1,8 +1,11 @@
 // The start screen, the menu and the way between them and the exercise screens.
 #include "Banco.h"
+#include "Diagnosi.h"
 #include "FormMenu.h"
 
 #include <QLabel>
+
+#include <csignal>
 
 class TestGuscio : public QObject {
     Q_OBJECT
@@ -16,6 +19,7 @@ private slots:
     void chiusuraDallaFinestraDelMenuChiede();
     void richiestaDaSchermataChiusaIgnorata();
     void moltiGiriNonLascianoSchermate();
+    void statoSuSegnale();
 };
 
 void TestGuscio::avvioApreIlMenu()
@@ -153,6 +157,31 @@ void TestGuscio::moltiGiriNonLascianoSchermate()
     for (QWidget *finestra : QApplication::topLevelWidgets())
         schermate += qobject_cast<Schermata *>(finestra) ? 1 : 0;
     QCOMPARE(schermate, 1);
+}
+
+void TestGuscio::statoSuSegnale()
+{
+    Banco banco;
+    QStringList righe;
+    {
+        const Diagnosi diagnosi(banco.ambiente, [&righe](const QString &riga) { righe << riga; });
+        banco.apri("FormMenu", {0.0});
+        std::raise(SIGUSR1);
+        QTRY_COMPARE(righe.size(), 1);
+        QCOMPARE(righe[0],
+                 QStringLiteral("trilvano-stato schermata=FormMenu schermate=1 esatti=0 errati=0"));
+
+        Schermata *esercizio = banco.apri("Form17", {0.0, 0.5});
+        Rispondi(esercizio, "abc");
+        std::raise(SIGUSR1);
+        QTRY_COMPARE(righe.size(), 2);
+        QCOMPARE(righe[1], QStringLiteral("trilvano-stato schermata=Form17 schermate=1 esatti=0 "
+                                          "errati=1 etichettaEsatti=[0] etichettaErrati=[ 1]"));
+    }
+    // Once the seam is gone, the signal's former handling is back.
+    struct sigaction adesso;
+    QVERIFY(::sigaction(SIGUSR1, nullptr, &adesso) == 0);
+    QVERIFY(adesso.sa_handler == SIG_DFL);
 }
 
 QTEST_MAIN(TestGuscio)

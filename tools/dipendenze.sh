@@ -9,8 +9,12 @@ pacchetti=(
   qt6-translations-l10n fonts-liberation2
 )
 if [[ "${1:-}" == "--prove" ]]; then
-  pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox
-    pipewire pipewire-pulse wireplumber dbus-daemon)
+  pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox xclip
+    pipewire pipewire-pulse wireplumber dbus-daemon
+    dbus at-spi2-core python3-pyatspi
+    openbox weston qt6-wayland desktop-file-utils appstream dpkg-dev file lintian)
+  # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
+  pacchetti+=(clang-14 libclang-rt-14-dev)
 fi
 
 mancanti=()

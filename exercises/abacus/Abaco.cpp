@@ -2,8 +2,11 @@
 
 #include "Design.h"
 
+#include <QGuiApplication>
+#include <QInputDevice>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <algorithm>
 #include <cmath>
 
@@ -13,11 +16,6 @@ namespace {
 constexpr quint32 ColorePalla = 0x00FF0000;
 // Room around the wire for its width, in twips.
 constexpr int MargineFilo = 45;
-
-double ScalaDi(const QWidget *controllo)
-{
-    return Design::Scala(controllo->window()->size());
-}
 
 } // namespace
 
@@ -30,7 +28,7 @@ void PallaAbaco::paintEvent(QPaintEvent *)
 {
     QPainter pittore(this);
     pittore.setRenderHint(QPainter::Antialiasing);
-    const double bordo = std::max(1.0, std::round(ScalaDi(this)));
+    const double bordo = std::max(1.0, std::round(Design::ScalaDi(this)));
     pittore.setPen(QPen(palette().color(QPalette::WindowText), bordo));
     pittore.setBrush(Design::ColoreVB(ColorePalla));
     const double meta = bordo / 2.0;
@@ -56,21 +54,49 @@ void FiloAbaco::paintEvent(QPaintEvent *)
         return QPointF((p.x() - riquadro_.x()) * kx, (p.y() - riquadro_.y()) * ky);
     };
     QPainter pittore(this);
-    QPen penna(palette().color(QPalette::WindowText), 3.0 * ScalaDi(this));
+    QPen penna(palette().color(QPalette::WindowText), 3.0 * Design::ScalaDi(this));
     penna.setCapStyle(Qt::FlatCap);
     pittore.setPen(penna);
     pittore.drawLine(inPixel(linea_.p1()), inPixel(linea_.p2()));
 }
 
-BottoneUnita::BottoneUnita(QWidget *padre) : QPushButton(padre)
+namespace {
+
+// A finger or a pen: a press with no right button.
+bool DaDito(const QMouseEvent *evento)
 {
-    setAutoDefault(false);
+    const QInputDevice *dispositivo = evento->device();
+    if (!dispositivo)
+        return false;
+    const auto tipo = dispositivo->type();
+    return tipo == QInputDevice::DeviceType::TouchScreen ||
+           tipo == QInputDevice::DeviceType::Stylus || tipo == QInputDevice::DeviceType::Airbrush;
+}
+
+} // namespace
+
+BottoneUnita::BottoneUnita(QWidget *padre) : Pulsante(padre)
+{
+    tenuto_.setSingleShot(true);
+    connect(&tenuto_, &QTimer::timeout, this, [this] { emit premuto(Qt::RightButton); });
     // A right press takes a bead off; it must not also ask for a menu.
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
+void BottoneUnita::tocco()
+{
+    // The button stays down while held, so the child sees the touch being taken.
+    tenuto_.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+}
+
 void BottoneUnita::mousePressEvent(QMouseEvent *evento)
 {
+    if (evento->button() == Qt::LeftButton && DaDito(evento)) {
+        QPushButton::mousePressEvent(evento);
+        giu_ = true;
+        tocco();
+        return;
+    }
     // The left button also presses the button down, as usual; the others only count.
     if (evento->button() == Qt::LeftButton)
         QPushButton::mousePressEvent(evento);
@@ -81,6 +107,11 @@ void BottoneUnita::mousePressEvent(QMouseEvent *evento)
 
 void BottoneUnita::mouseReleaseEvent(QMouseEvent *evento)
 {
+    // Let go before the hold time: a tap.
+    if (tenuto_.isActive()) {
+        tenuto_.stop();
+        emit premuto(Qt::LeftButton);
+    }
     if (evento->button() == Qt::LeftButton)
         QPushButton::mouseReleaseEvent(evento);
     evento->accept();
@@ -95,7 +126,10 @@ void BottoneUnita::mouseDoubleClickEvent(QMouseEvent *evento)
     if (giu_)
         return;
     giu_ = true;
-    emit premuto(evento->button());
+    if (evento->button() == Qt::LeftButton && DaDito(evento))
+        tocco();
+    else
+        emit premuto(evento->button());
 }
 
 Abaco::Abaco(QWidget *area, const PostiAbaco &posti)

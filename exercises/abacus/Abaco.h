@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Controlli.h"
+
 #include <QLine>
 #include <QPushButton>
 #include <QRect>
+#include <QTimer>
 #include <array>
 
 // One bead of the abacus: a blue disc with a thin outline, filling its rectangle.
@@ -34,8 +37,10 @@ private:
 
 // The units button "u". It reports every mouse press with its button, each press of a double
 // click once. The screens act on these presses only, never on `clicked`, so a click from the
-// keyboard or from code does nothing; no context menu opens on it.
-class BottoneUnita final : public QPushButton {
+// keyboard or from code does nothing; no context menu opens on it. A finger or a pen has no
+// right button: a tap reports a left press, and a touch held for the platform's press-and-hold
+// time reports a right one.
+class BottoneUnita final : public Pulsante {
     Q_OBJECT
 
 public:
@@ -50,8 +55,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *evento) override;
 
 private:
+    void tocco();
+
     // A press that has not been released yet.
     bool giu_ = false;
+    // Runs while a finger or a pen is held on the button.
+    QTimer tenuto_;
 };
 
 // Where the abacus stands on one screen, in twips.

@@ -66,6 +66,8 @@ LetturaAbaco::LetturaAbaco(Ambiente &ambiente, Lettura tipo)
                       c.label3, Design::Famiglia::Arial, 12);
     Label3->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Text1->setText(QStringLiteral("Text1"));
+    // Here "u" reacts to nothing: a click on it must not take the typing away from the box.
+    abaco_.Bot_u()->setFocusPolicy(Qt::NoFocus);
 }
 
 void LetturaAbaco::attivazione()

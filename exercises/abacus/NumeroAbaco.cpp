@@ -5,6 +5,7 @@
 #include "Controlli.h"
 #include "NumeriInLettere.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -39,6 +40,7 @@ NumeroAbaco::NumeroAbaco(Ambiente &ambiente)
         area(), QStringLiteral("Label3"),
         QStringLiteral("Click sinistro per inserire le palline, click destro per toglierle."),
         QRect(120, 5160, 2175, 855), Design::Famiglia::MsSansSerif, 8.25);
+    abaco_.Bot_u()->setAccessibleName(QStringLiteral("aggiungi o togli una pallina"));
     connect(abaco_.Bot_u(), &BottoneUnita::premuto, this,
             [this](Qt::MouseButton bottone) { premuto(bottone); });
 }
@@ -63,6 +65,21 @@ void NumeroAbaco::premuto(Qt::MouseButton bottone)
         --PallineInserite;
         abaco_.palla(PallineInserite)->hide();
     }
+}
+
+bool NumeroAbaco::tastoDiSchermata(const QKeyEvent &tasto)
+{
+    switch (VersoDi(tasto)) {
+    case Verso::Piu:
+        premuto(Qt::LeftButton);
+        return true;
+    case Verso::Meno:
+        premuto(Qt::RightButton);
+        return true;
+    case Verso::Nessuno:
+        break;
+    }
+    return false;
 }
 
 void NumeroAbaco::Ricomincia()

@@ -17,6 +17,8 @@ protected:
     void NuovaDomanda() override;
     bool costruzioneGiusta() const override;
     void Ricomincia() override;
+    // "+" and "-" do what a left and a right press on "u" do.
+    bool tastoDiSchermata(const QKeyEvent &tasto) override;
 
 private:
     void premuto(Qt::MouseButton bottone);

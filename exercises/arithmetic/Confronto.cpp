@@ -4,6 +4,7 @@
 #include "Casuale.h"
 #include "Controlli.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -58,11 +59,13 @@ Confronto::Confronto(Ambiente &ambiente) : SchermataEsercizio(ambiente, Cornice(
     Label3->hide();
 
     const std::array<const char *, 3> segni = {">", "<", "="};
+    const std::array<const char *, 3> nomi = {"maggiore", "minore", "uguale"};
     const std::array<int, 3> sinistre = {945, 3150, 5355};
     for (std::size_t i = 0; i < Comando.size(); ++i) {
         Comando[i] = CreaPulsante(
             area(), QStringLiteral("Comando(%1)").arg(i), QString::fromLatin1(segni[i]),
             QRect(sinistre[i], 4200, 1695, 1170), Design::Famiglia::Arial, 72);
+        Comando[i]->setAccessibleName(QString::fromLatin1(nomi[i]));
         connect(Comando[i], &QPushButton::clicked, this, [this, i] { scegli(int(i)); });
     }
     // Unlike the other screens, "avanti" starts enabled: in wait mode it can replace the first
@@ -95,6 +98,17 @@ void Confronto::scegli(int i)
     }
     RispostaGiusta();
     AttendiOProsegui();
+}
+
+bool Confronto::tastoDiSchermata(const QKeyEvent &tasto)
+{
+    for (Pulsante *comando : Comando) {
+        if (!tasto.text().isEmpty() && tasto.text() == comando->text()) {
+            comando->click();
+            return true;
+        }
+    }
+    return false;
 }
 
 void Confronto::bloccaRisposta()

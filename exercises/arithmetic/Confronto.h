@@ -22,6 +22,8 @@ protected:
     void NuovaDomanda() override;
     void bloccaRisposta() override;
     void avanti() override;
+    // The keys ">", "<" and "=" click their sign, on any layout and on the keypad.
+    bool tastoDiSchermata(const QKeyEvent &tasto) override;
 
 private:
     void scegli(int i);

@@ -33,7 +33,7 @@ void Mattoncino::paintEvent(QPaintEvent *)
     // style would grey it out.
     QPainter pittore(this);
     pittore.fillRect(rect(), Design::ColoreVB(colore_));
-    const int linea = std::max(1, int(std::lround(Design::Scala(window()->size()))));
+    const int linea = std::max(1, int(std::lround(Design::ScalaDi(this))));
     const QColor bordo(Qt::black);
     pittore.fillRect(0, 0, width(), linea, bordo);
     pittore.fillRect(0, height() - linea, width(), linea, bordo);

@@ -5,6 +5,7 @@
 #include "Controlli.h"
 #include "Mattoncino.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace {
@@ -137,6 +138,32 @@ void TorreMancante::cliccaMattoncino(int i)
     ++MattonciniColorati;
     if (i != Mattoncini - 1)
         Label5[std::size_t(i + 1)]->setEnabled(true);
+}
+
+void TorreMancante::togliMattoncino()
+{
+    if (MattonciniColorati == 0)
+        return;
+    if (MattonciniColorati != Mattoncini)
+        Label5[std::size_t(MattonciniColorati)]->setEnabled(false);
+    --MattonciniColorati;
+    Label5[std::size_t(MattonciniColorati)]->impostaColore(Bianco);
+    Label5[std::size_t(MattonciniColorati)]->setEnabled(true);
+}
+
+bool TorreMancante::tastoDiSchermata(const QKeyEvent &tasto)
+{
+    switch (VersoDi(tasto)) {
+    case Verso::Piu:
+        cliccaMattoncino(MattonciniColorati);
+        return true;
+    case Verso::Meno:
+        togliMattoncino();
+        return true;
+    case Verso::Nessuno:
+        break;
+    }
+    return false;
 }
 
 void TorreMancante::Ricomincia()

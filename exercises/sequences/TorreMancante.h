@@ -31,9 +31,12 @@ protected:
     void NuovaDomanda() override;
     bool costruzioneGiusta() const override;
     void Ricomincia() override;
+    // "+" colours the next brick, as a click on it does; "-" takes the last one back.
+    bool tastoDiSchermata(const QKeyEvent &tasto) override;
 
 private:
     void cliccaMattoncino(int i);
+    void togliMattoncino();
 
     Torre tipo_;
     QLabel *EtichettaNumero;

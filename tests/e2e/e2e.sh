@@ -9,14 +9,10 @@ uscita=$2
 mkdir -p "$uscita"
 rm -f "$uscita"/*.png
 
+source "$(dirname "$0")/finestre.sh"
 fallisci() { echo "E2E FAIL: $*" >&2; exit 1; }
 
-# A display of our own: the server writes the number it took.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 -u "$fd" numero || fallisci "Xvfb did not start"
-export DISPLAY=":$numero"
+avvia_xvfb
 pid=""
 pulisci() {
   [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
@@ -24,26 +20,6 @@ pulisci() {
 }
 trap pulisci EXIT
 
-finestre() { xdotool search --onlyvisible --class trilvano 2>/dev/null | sort || true; }
-
-# Waits until the only window of the program on display is a new one; prints its id.
-attendi_nuova() {
-  local vecchia=$1 adesso
-  for _ in $(seq 100); do
-    adesso=$(finestre)
-    if [[ -n "$adesso" && "$adesso" != *$'\n'* && "$adesso" != "$vecchia" ]]; then
-      echo "$adesso"
-      return 0
-    fi
-    sleep 0.1
-  done
-  fallisci "no new screen after window $vecchia (now: $(finestre | tr '\n' ' '))"
-}
-
-foto() { import -window root "$uscita/$1.png"; }
-# A fingerprint of a region of the screen: W H X Y.
-impronta() { import -window root -crop "${1}x${2}+${3}+${4}" +repage rgb:- | md5sum; }
-clicca() { xdotool mousemove "$1" "$2" click "${3:-1}"; sleep 0.15; }
 # The counters of right and wrong answers, below the menu bar: their left edges in pixels.
 esatti_x=80 esatti_y=35 errati_x=240 errati_y=35
 etichette() { esatti_x=$1 esatti_y=${3:-35} errati_x=$2 errati_y=${4:-35}; }
@@ -66,12 +42,6 @@ prova() {
   fallisci "$nome: no right answer counted"
 }
 
-# Types an answer into the focused box and presses Enter; a wrong one is then erased.
-scrivi() {
-  xdotool key ctrl+a BackSpace
-  xdotool type --delay 30 "$1"
-  xdotool key Return
-}
 prova_risposte() {
   prova_una() { scrivi "$1"; }
   prova "$@"
@@ -87,13 +57,7 @@ torna_al_menu() {
 
 # The message box's "Sì", by its mnemonic.
 rispondi_si() {
-  # The box is a second window of the program beside the screen.
-  for _ in $(seq 100); do
-    [[ $(finestre | wc -l) -ge 2 ]] && break
-    sleep 0.1
-  done
-  [[ $(finestre | wc -l) -ge 2 ]] || fallisci "no question box"
-  sleep 0.2
+  attendi_domanda
   xdotool key alt+s
 }
 
@@ -187,15 +151,6 @@ menu=$(torna_al_menu "$form27" 464)
 # --- leaving the program ------------------------------------------------------------------
 clicca 481 414 # the menu's "Esci"
 rispondi_si
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  fallisci "the program did not end after Sì"
-fi
-stato=0
-wait "$pid" || stato=$?
-pid=""
+attendi_fine
 [[ $stato -eq 0 ]] || fallisci "the program ended with status $stato"
 echo "E2E OK"

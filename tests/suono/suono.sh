@@ -7,18 +7,11 @@ set -euo pipefail
 shopt -s inherit_errexit
 prova=$1
 cartella=$(mktemp -d)
-export HOME=$cartella XDG_RUNTIME_DIR=$cartella
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-  --load="module-native-protocol-unix socket=$cartella/native auth-anonymous=1" \
-  --load="module-null-sink sink_name=prova" >"$cartella/pulseaudio.log" 2>&1 &
-server=$!
+server=""
 trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf "$cartella"' EXIT
-export PULSE_SERVER=unix:$cartella/native
-for _ in $(seq 50); do
-  pactl info >/dev/null 2>&1 && break
-  sleep 0.1
-done
-pactl info >/dev/null 2>&1 || { cat "$cartella/pulseaudio.log" >&2; exit 1; }
+# shellcheck source=server.sh
+source "$(dirname "$0")/server.sh"
+avvia_pulseaudio "$cartella" prova
 
 # Runs one case of the test while recording the monitor; prints the loudest sample heard.
 ascolta() {

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The installed program's command line as package tools call it: an empty environment, so no
+# display and no Qt platform; nothing may need a window.
+# Usage: riga.sh <trilvano executable> <version>
+set -uo pipefail
+
+programma=$1
+versione=$2
+cartella=$(mktemp -d)
+trap 'rm -rf "$cartella"' EXIT
+errori=0
+
+fallisci() { echo "FAIL: $*" >&2; errori=$((errori + 1)); }
+
+# Runs the program with the given arguments; sets stato, and fills fuori and err.
+esegui() {
+  env -i "$programma" "$@" >"$cartella/fuori" 2>"$cartella/err"
+  stato=$?
+  fuori=$(cat "$cartella/fuori")
+  err=$(cat "$cartella/err")
+}
+
+esegui --version
+[[ $stato -eq 0 ]] || fallisci "--version: status $stato ($err)"
+[[ "$fuori" == "Trilvano $versione" ]] || fallisci "--version printed «$fuori»"
+[[ -z "$err" ]] || fallisci "--version wrote on stderr: $err"
+
+for aiuto in --help -h; do
+  esegui "$aiuto"
+  [[ $stato -eq 0 ]] || fallisci "$aiuto: status $stato ($err)"
+  [[ "$fuori" == "Uso: trilvano"* && "$fuori" == *--version* ]] || fallisci "$aiuto printed «$fuori»"
+  [[ -z "$err" ]] || fallisci "$aiuto wrote on stderr: $err"
+done
+
+# Wrong lines: status 2, a message naming the culprit, nothing on stdout. Qt would abort with
+# another status, had it been reached without a display.
+controlla_errore() {
+  local atteso=$1
+  shift
+  esegui "$@"
+  [[ $stato -eq 2 ]] || fallisci "$*: status $stato, expected 2 ($err)"
+  [[ "$err" == *"$atteso"* ]] || fallisci "$*: stderr «$err» lacks «$atteso»"
+  [[ -z "$fuori" ]] || fallisci "$*: printed on stdout «$fuori»"
+}
+controlla_errore "argomento non riconosciuto: «--pippo»" --pippo
+controlla_errore "argomento non riconosciuto: «-style»" -platform xcb -style fusion
+controlla_errore "all'opzione «-display» manca il valore" -display
+
+[[ $errori -eq 0 ]] || exit 1
+echo "OK: the command line answers without a display"

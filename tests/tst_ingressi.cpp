@@ -1,0 +1,443 @@
+// What a child's hands send: held keys, clicks near labels, the focus after boxes and menus,
+// and the screens drawn so that the focus and the options can be seen at every scale.
+#include "Banco.h"
+#include "Controlli.h"
+#include "FormMenu.h"
+#include "Ingressi.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStyleHints>
+#include <QTimer>
+#include <memory>
+
+class TestIngressi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tastoTenuto_data();
+    void tastoTenuto();
+    void ogniControlloSiPuoCliccare_data();
+    void ogniControlloSiPuoCliccare();
+    void fuocoSiVede_data();
+    void fuocoSiVede();
+    void barraDeiMenuConIColoriDelSistema();
+    void menuChiusoRidaIlFuocoAllaRisposta();
+    void boxAGrandeSchermo();
+    void abacoDaTastiera();
+    void torreDaTastiera_data();
+    void torreDaTastiera();
+    void segniDaTastiera_data();
+    void segniDaTastiera();
+    void abacoColDito();
+    void nomiPerChiNonVede_data();
+    void nomiPerChiNonVede();
+};
+
+namespace {
+
+// A key pressed and let go on the screen's window, wherever the focus is, as a keyboard does.
+void Tasto(Schermata *s, Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier)
+{
+    QTest::keyClick(s->windowHandle(), tasto, modificatori);
+}
+
+// Opens any screen with draws enough for its start, whatever they are.
+Schermata *ApriQualsiasi(Banco &banco, const QString &nome)
+{
+    banco.casuale.aggiungi({0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8, 0.3, 0.6, 0.2, 0.7});
+    return banco.apri(nome);
+}
+
+int Palline(Schermata *s)
+{
+    int visibili = 0;
+    for (int k = 0; k < 9; ++k)
+        visibili += Visibile(s, QStringLiteral("pal_u(%1)").arg(k)) ? 1 : 0;
+    return visibili;
+}
+
+} // namespace
+
+// A sequence of key events: P or R (press, release), the timestamp, and "r" when Qt marked the
+// event as a repeat. `passano` says, for each, whether it reaches the program.
+void TestIngressi::tastoTenuto_data()
+{
+    QTest::addColumn<QString>("eventi");
+    QTest::addColumn<QString>("passano");
+    QTest::newRow("a tap") << "P10 R90"
+                           << "TT";
+    QTest::newRow("two taps") << "P10 R90 P200 R260"
+                              << "TTTT";
+    QTest::newRow("held, every repeat marked (Wayland, idle X)")
+        << "P10 R670r P670r R710r P710r R900"
+        << "TFFFFT";
+    QTest::newRow("held, no repeat marked (X under load)")
+        << "P10 R670 P670 R710 P710 R750 P750 R900"
+        << "TTFFFFFF";
+    QTest::newRow("held, repeats marked now and then")
+        << "P10 R670r P670r R710 P710 R750r P750r R900"
+        << "TFFTFFFF";
+    QTest::newRow("held, then pressed again") << "P10 R670 P670 R900 P1200 R1260"
+                                              << "TTFFTT";
+    QTest::newRow("a release whose press went elsewhere") << "R5 P40 R90"
+                                                          << "TTT";
+}
+
+void TestIngressi::tastoTenuto()
+{
+    QFETCH(QString, eventi);
+    QFETCH(QString, passano);
+    TastoTenuto tasto;
+    QString visti;
+    for (const QString &evento : eventi.split(QLatin1Char(' '))) {
+        const bool ripetuto = evento.endsWith(QLatin1Char('r'));
+        const quint64 istante = evento.mid(1, evento.size() - 1 - (ripetuto ? 1 : 0)).toULongLong();
+        visti += tasto.passa(evento.startsWith(QLatin1Char('P')), istante, ripetuto)
+                     ? QLatin1Char('T')
+                     : QLatin1Char('F');
+    }
+    QCOMPARE(visti, passano);
+}
+
+void TestIngressi::ogniControlloSiPuoCliccare_data()
+{
+    QTest::addColumn<QString>("schermata");
+    QTest::newRow("FormAvvio") << "FormAvvio";
+    QTest::newRow("FormMenu") << "FormMenu";
+    for (const VoceMenu &voce : VociMenu)
+        QTest::newRow(voce.schermata) << voce.schermata;
+}
+
+// Every enabled button and text box takes a click anywhere on it: at its centre and near its
+// four corners nothing else, a label least of all, is found in its place.
+void TestIngressi::ogniControlloSiPuoCliccare()
+{
+    QFETCH(QString, schermata);
+    Banco banco;
+    Schermata *s = ApriQualsiasi(banco, schermata);
+    QVERIFY(s);
+    // "avanti" after a right answer, where it can be clicked.
+    if (auto *avanti = s->findChild<QWidget *>(QStringLiteral("BottoneAvanti"))) {
+        avanti->show();
+        avanti->setEnabled(true);
+    }
+    int provati = 0;
+    for (QWidget *controllo : s->area()->findChildren<QWidget *>()) {
+        if (!qobject_cast<QAbstractButton *>(controllo) && !qobject_cast<QLineEdit *>(controllo))
+            continue;
+        if (!controllo->isVisible() || !controllo->isEnabled() ||
+            controllo->objectName().startsWith(QLatin1String("ComandoIcona")))
+            continue;
+        // Two pixels in from the edges: the design lets two option buttons share one row.
+        const QRect r = QRect(controllo->mapTo(s->area(), QPoint(0, 0)), controllo->size())
+                            .adjusted(2, 2, -2, -2);
+        for (const QPoint &punto :
+             {r.center(), r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+            QWidget *trovato = s->area()->childAt(punto);
+            QVERIFY2(trovato == controllo || controllo->isAncestorOf(trovato),
+                     qPrintable(QStringLiteral("%1 at %2,%3 is covered by %4")
+                                    .arg(controllo->objectName())
+                                    .arg(punto.x())
+                                    .arg(punto.y())
+                                    .arg(trovato ? trovato->objectName() : QStringLiteral("-"))));
+        }
+        ++provati;
+    }
+    QVERIFY(provati > 0);
+}
+
+void TestIngressi::fuocoSiVede_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("push button") << "pulsante";
+    QTest::newRow("text box") << "casella";
+    QTest::newRow("option button") << "opzione";
+}
+
+// The control with the keyboard focus looks different from the same control without it,
+// even when the focus came from the program and not from the Tab key.
+void TestIngressi::fuocoSiVede()
+{
+    QFETCH(QString, tipo);
+    QWidget finestra;
+    finestra.resize(400, 300);
+    QWidget *controllo = nullptr;
+    if (tipo == QLatin1String("pulsante"))
+        controllo = CreaPulsante(&finestra, QStringLiteral("p"), QStringLiteral("avanti"),
+                                 QRect(300, 300, 1935, 975), Design::Famiglia::Arial, 14.25);
+    else if (tipo == QLatin1String("casella"))
+        controllo = new CasellaTesto(&finestra);
+    else
+        controllo = new OpzioneACapo(QStringLiteral("prosegue automaticamente"), &finestra);
+    controllo->setGeometry(10, 10, 180, 80);
+    auto *altro = new QLineEdit(&finestra);
+    altro->setGeometry(10, 200, 100, 30);
+    finestra.show();
+    QVERIFY(QTest::qWaitForWindowActive(&finestra));
+
+    altro->setFocus();
+    QTRY_VERIFY(!controllo->hasFocus());
+    const QImage senza = controllo->grab().toImage();
+    controllo->setFocus();
+    QTRY_VERIFY(controllo->hasFocus());
+    const QImage con = controllo->grab().toImage();
+    QVERIFY(senza != con);
+}
+
+void TestIngressi::barraDeiMenuConIColoriDelSistema()
+{
+    Banco banco;
+    auto *s = banco.apri("Form15", {0.1, 0.2, 16.5 / 18, 0.3, 0.4});
+    QVERIFY(s->sfondo() != QApplication::palette().color(QPalette::Window));
+    QMenuBar *barra = s->menuBar();
+    QCOMPARE(barra->palette().color(QPalette::Window),
+             QApplication::palette(barra).color(QPalette::Window));
+    // The labels still take the screen's colour.
+    QCOMPARE(Controllo<QLabel>(s, "Label1")->palette().color(QPalette::Window), s->sfondo());
+}
+
+void TestIngressi::menuChiusoRidaIlFuocoAllaRisposta()
+{
+    Banco banco;
+    auto *s = banco.apri("Form26", {0.0, 0.5, 0.5});
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    auto *text1 = Controllo<QLineEdit>(s, "Text1");
+    QTRY_COMPARE(QApplication::focusWidget(), text1);
+    QMenuBar *barra = s->menuBar();
+    QAction *tipo = Controllo<QAction>(s, "mnuTipo");
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(tipo).center());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(QApplication::focusWidget(), text1);
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    QCOMPARE(text1->text(), QStringLiteral("7"));
+}
+
+// On a large screen the information box keeps its four lines, its text and icon grow, and the
+// keyboard goes back where it was when the box closes.
+void TestIngressi::boxAGrandeSchermo()
+{
+    QWidget schermo;
+    schermo.resize(1920, 1080);
+    auto *casella = new QLineEdit(&schermo);
+    schermo.show();
+    QVERIFY(QTest::qWaitForWindowActive(&schermo));
+    casella->setFocus();
+    QTRY_VERIFY(casella->hasFocus());
+
+    const QString testo = QStringLiteral("Il gruppo di Trilvano  \r\n ----------------------- "
+                                         "\r\nhttps://trilvano.example.org\r\nmail: "
+                                         "scuola@trilvano.example.org");
+    QSize icona;
+    int righe = 0;
+    bool rigaIntera = false;
+    // Looked at once the box has been laid out again, as it is after it appears.
+    QTimer::singleShot(200, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        auto *etichetta = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        righe = etichetta->height() / etichetta->fontMetrics().lineSpacing();
+        rigaIntera = etichetta->width() >= etichetta->fontMetrics().horizontalAdvance(
+                                               QStringLiteral("mail: scuola@trilvano.example.org"));
+        icona = box->findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label"))
+                    ->pixmap()
+                    .deviceIndependentSize()
+                    .toSize();
+        box->accept();
+    });
+    DialoghiQt dialoghi;
+    dialoghi.informa(&schermo, testo);
+    QVERIFY(rigaIntera);
+    QCOMPARE(righe, 4);
+    QVERIFY2(icona.width() >= 50, qPrintable(QString::number(icona.width())));
+    QTRY_VERIFY(casella->hasFocus());
+}
+
+// Form4 without a mouse: "+" and the up arrow put beads on, "-" and the down arrow take them
+// off, wherever the focus is; Enter on the focused "Conferma" judges.
+void TestIngressi::abacoDaTastiera()
+{
+    Banco banco;
+    Schermata *s = banco.apri("Form4", {0.0, 0.35});
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    Tasto(s, Qt::Key_Plus);
+    Tasto(s, Qt::Key_Up);
+    Tasto(s, Qt::Key_Plus, Qt::KeypadModifier);
+    Tasto(s, Qt::Key_Plus);
+    QCOMPARE(Palline(s), 4);
+    Tasto(s, Qt::Key_Minus);
+    QCOMPARE(Palline(s), 3);
+    Tasto(s, Qt::Key_Down);
+    Tasto(s, Qt::Key_Up);
+    QCOMPARE(Palline(s), 3);
+    for (int i = 0; i < 12; ++i)
+        Tasto(s, Qt::Key_Down);
+    QCOMPARE(Palline(s), 0);
+    for (int i = 0; i < 3; ++i)
+        Tasto(s, Qt::Key_Plus);
+
+    auto *conferma = Controllo<QWidget>(s, "BottoneConferma");
+    conferma->setFocus();
+    banco.casuale.aggiungi({0.0});
+    Tasto(s, Qt::Key_Return);
+    QCOMPARE(banco.stato().ContaEsatti, qint16(1));
+    QCOMPARE(banco.stato().ContaErrati, qint16(0));
+}
+
+void TestIngressi::torreDaTastiera_data()
+{
+    QTest::addColumn<QString>("schermata");
+    QTest::newRow("Form12") << "Form12";
+    QTest::newRow("Form13") << "Form13";
+    QTest::newRow("Form14") << "Form14";
+}
+
+// The tower screens without a mouse: "+" colours the lowest white brick, as a click on it does,
+// "-" takes the last coloured brick back, and the next click goes where the keys left off.
+void TestIngressi::torreDaTastiera()
+{
+    QFETCH(QString, schermata);
+    Banco banco;
+    // The child's tower is 4 bricks high.
+    Schermata *s = banco.apri(schermata, {2.5 / 7});
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    const auto mattone = [s](int i) {
+        return Controllo<QWidget>(s, QStringLiteral("Label5(%1)").arg(i));
+    };
+    for (int i = 0; i < 5; ++i)
+        Tasto(s, Qt::Key_Plus);
+    Tasto(s, Qt::Key_Minus);
+    Tasto(s, Qt::Key_Down);
+    Tasto(s, Qt::Key_Up);
+    // Four coloured: the fifth is the one to click next, and the only one enabled.
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(mattone(i)->isEnabled(), i == 4);
+    QTest::mouseClick(mattone(4), Qt::LeftButton);
+    Tasto(s, Qt::Key_Minus);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(mattone(i)->isEnabled(), i == 4);
+    for (int i = 0; i < 12; ++i)
+        Tasto(s, Qt::Key_Minus);
+    QVERIFY(mattone(0)->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        Tasto(s, Qt::Key_Plus);
+    auto *conferma = Controllo<QWidget>(s, "BottoneConferma");
+    conferma->setFocus();
+    banco.casuale.aggiungi({0.0});
+    Tasto(s, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(banco.stato().ContaEsatti, qint16(1));
+    QCOMPARE(banco.stato().ContaErrati, qint16(0));
+}
+
+void TestIngressi::segniDaTastiera_data()
+{
+    QTest::addColumn<int>("primo");
+    QTest::addColumn<int>("secondo");
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<int>("modificatori");
+    // An Italian keyboard: ">" is Shift and the key of "<", "=" is Shift+0.
+    QTest::newRow("greater, with Shift")
+        << 7 << 2 << int(Qt::Key_Greater) << int(Qt::ShiftModifier);
+    QTest::newRow("less") << 2 << 7 << int(Qt::Key_Less) << int(Qt::NoModifier);
+    QTest::newRow("equal, with Shift") << 5 << 5 << int(Qt::Key_Equal) << int(Qt::ShiftModifier);
+    QTest::newRow("equal, on the keypad")
+        << 5 << 5 << int(Qt::Key_Equal) << int(Qt::KeypadModifier);
+}
+
+void TestIngressi::segniDaTastiera()
+{
+    QFETCH(int, primo);
+    QFETCH(int, secondo);
+    QFETCH(int, tasto);
+    QFETCH(int, modificatori);
+    Banco banco;
+    Schermata *s = banco.apri("Form15", {(primo + 0.5) / 10, (secondo + 0.5) / 10, 0.0});
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    // A wrong sign first: a key is an answer like a click.
+    const Qt::Key sbagliato = tasto == Qt::Key_Less ? Qt::Key_Equal : Qt::Key_Less;
+    Tasto(s, sbagliato);
+    QCOMPARE(banco.stato().ContaErrati, qint16(1));
+    banco.casuale.aggiungi({0.0});
+    Tasto(s, Qt::Key(tasto), Qt::KeyboardModifiers(modificatori));
+    QCOMPARE(banco.stato().ContaEsatti, qint16(1));
+    // Wait mode: the signs are locked until "avanti", for the keys too.
+    Tasto(s, sbagliato);
+    QCOMPARE(banco.stato().ContaErrati, qint16(1));
+}
+
+// A finger on "u": a tap puts a bead on, a touch held for the press-and-hold time takes the top
+// one off, as the right button does.
+void TestIngressi::abacoColDito()
+{
+    Banco banco;
+    Schermata *s = banco.apri("Form4", {0.0, 0.35});
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    auto *u = Controllo<QPushButton>(s, "Bot_u");
+    const std::unique_ptr<QPointingDevice> dispositivo(QTest::createTouchDevice());
+    QPointingDevice *schermoTattile = dispositivo.get();
+    const QPoint centro = u->rect().center();
+    for (int i = 0; i < 2; ++i) {
+        QTest::touchEvent(u, schermoTattile).press(0, centro);
+        QTest::touchEvent(u, schermoTattile).release(0, centro);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    }
+    QCOMPARE(Palline(s), 2);
+
+    QTest::touchEvent(u, schermoTattile).press(0, centro);
+    QVERIFY(u->isDown());
+    QTest::qWait(QGuiApplication::styleHints()->mousePressAndHoldInterval() + 200);
+    QCOMPARE(Palline(s), 1);
+    QTest::touchEvent(u, schermoTattile).release(0, centro);
+    QCOMPARE(Palline(s), 1);
+    QVERIFY(!u->isDown());
+}
+
+void TestIngressi::nomiPerChiNonVede_data()
+{
+    ogniControlloSiPuoCliccare_data();
+}
+
+// A screen reader finds every button and text box by an Italian name without padding spaces,
+// and reads the counters with their meaning.
+void TestIngressi::nomiPerChiNonVede()
+{
+    QFETCH(QString, schermata);
+    Banco banco;
+    Schermata *s = ApriQualsiasi(banco, schermata);
+    QVERIFY(s);
+    for (QWidget *controllo : s->area()->findChildren<QWidget *>()) {
+        if (!qobject_cast<QAbstractButton *>(controllo) && !qobject_cast<QLineEdit *>(controllo))
+            continue;
+        QAccessibleInterface *accesso = QAccessible::queryAccessibleInterface(controllo);
+        QVERIFY(accesso);
+        const QString nome = accesso->text(QAccessible::Name);
+        QVERIFY2(!nome.isEmpty() && nome == nome.simplified(),
+                 qPrintable(controllo->objectName() + QStringLiteral(": '") + nome + "'"));
+    }
+    if (auto *esatti = s->findChild<QLabel *>(QStringLiteral("EtichettaEsatti"))) {
+        QCOMPARE(esatti->accessibleName(), QStringLiteral("Esatti 0"));
+        QCOMPARE(Controllo<QLabel>(s, "EtichettaErrati")->accessibleName(),
+                 QStringLiteral("Errati 0"));
+        QCOMPARE(Controllo<QWidget>(s, "ComandoIconaSi")->accessibleName(),
+                 QStringLiteral("faccina che ride"));
+        QCOMPARE(Controllo<QWidget>(s, "ComandoIconaNo")->accessibleName(),
+                 QStringLiteral("faccina triste"));
+    }
+    if (auto *text1 = s->findChild<QLineEdit *>(QStringLiteral("Text1"))) {
+        QCOMPARE(text1->accessibleName(), QStringLiteral("risposta"));
+        // A wrong answer: the counter says so in words.
+        Rispondi(s, QStringLiteral("x"));
+        QCOMPARE(Controllo<QLabel>(s, "EtichettaErrati")->accessibleName(),
+                 QStringLiteral("Errati 1"));
+    }
+}
+
+QTEST_MAIN(TestIngressi)
+#include "tst_ingressi.moc"

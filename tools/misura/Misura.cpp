@@ -1,0 +1,445 @@
+// The benchmark's driver. Two measures, each printed as rows of one Markdown table:
+//   misura avvii <runs> <program> <bare window> <sounds folder>
+//     exec -> first painted frame of the program (built with the probe) and of a bare window,
+//     with and without sounds, interleaved run by run;
+//   misura schermate <program folder> <switches> <round trips> <answers> [PulseAudio monitor]
+//     the real screens in this process, as the program builds them: menu -> screen and
+//     "Sì" -> menu painted, Enter -> face painted and first audible sample, resident memory.
+#include "Fotogramma.h"
+
+#include "Ambiente.h"
+#include "Casuale.h"
+#include "Controlli.h"
+#include "Dialoghi.h"
+#include "FormMenu.h"
+#include "Ingressi.h"
+#include "Schermata.h"
+#include "Suonatore.h"
+#include "TabellaSchermate.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+double Quantile(std::vector<double> valori, double q)
+{
+    if (valori.empty())
+        return NAN;
+    std::sort(valori.begin(), valori.end());
+    const auto indice = std::size_t(std::ceil(q * double(valori.size()))) - (q > 0 ? 1 : 0);
+    return valori[std::min(indice, valori.size() - 1)];
+}
+
+void Riga(const QString &misura, const QString &cifre)
+{
+    std::printf("| %s | %s |\n", qPrintable(misura), qPrintable(cifre));
+    std::fflush(stdout);
+}
+
+QString Tempi(const std::vector<double> &ms)
+{
+    return QStringLiteral("median %1 ms, p95 %2 ms, max %3 ms (%4)")
+        .arg(Quantile(ms, 0.5), 0, 'f', 1)
+        .arg(Quantile(ms, 0.95), 0, 'f', 1)
+        .arg(Quantile(ms, 1.0), 0, 'f', 1)
+        .arg(ms.size());
+}
+
+QString MiB(qint64 kib)
+{
+    return QStringLiteral("%1 MiB").arg(double(kib) / 1024.0, 0, 'f', 1);
+}
+
+// ---- start-up ----
+
+struct Avvio {
+    double ms = -1;
+    qint64 memoria = -1;
+};
+
+// Starts a program that carries the probe and waits for its first frame and its end.
+Avvio Lancia(const std::vector<std::string> &argomenti)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return {};
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, tubo[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&azioni, tubo[0]);
+    std::vector<char *> argv;
+    for (const std::string &a : argomenti)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t figlio = 0;
+    const qint64 inizio = AdessoNs();
+    const int errore = posix_spawn(&figlio, argv[0], &azioni, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    close(tubo[1]);
+    std::string uscita;
+    char blocco[256];
+    for (ssize_t letti; errore == 0 && (letti = read(tubo[0], blocco, sizeof blocco)) > 0;)
+        uscita.append(blocco, std::size_t(letti));
+    close(tubo[0]);
+    if (errore != 0)
+        return {};
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    long long istante = 0, memoria = 0;
+    if (std::sscanf(uscita.c_str(), "fotogramma %lld memoria %lld", &istante, &memoria) != 2)
+        return {};
+    return {double(istante - inizio) / 1e6, memoria};
+}
+
+int Avvii(int giri, const std::string &programma, const std::string &nuda, const std::string &suoni)
+{
+    const std::vector<std::pair<QString, std::vector<std::string>>> varianti = {
+        {QStringLiteral("Trilvano"), {programma}},
+        {QStringLiteral("bare Qt window with the five sounds"), {nuda, suoni}},
+        {QStringLiteral("bare Qt window"), {nuda}},
+    };
+    std::vector<std::vector<double>> tempi(varianti.size());
+    std::vector<std::vector<double>> memorie(varianti.size());
+    // Interleaved, so that a change in the load of the machine hits all three alike.
+    for (int giro = 0; giro < giri; ++giro) {
+        for (std::size_t v = 0; v < varianti.size(); ++v) {
+            const Avvio avvio = Lancia(varianti[v].second);
+            if (avvio.ms < 0) {
+                std::fprintf(stderr, "%s showed no frame\n", varianti[v].second[0].c_str());
+                return 1;
+            }
+            tempi[v].push_back(avvio.ms);
+            memorie[v].push_back(double(avvio.memoria));
+        }
+    }
+    for (std::size_t v = 0; v < varianti.size(); ++v)
+        Riga(QStringLiteral("Start-up, exec → first frame: ") + varianti[v].first,
+             QStringLiteral("median %1 ms (%2–%3, %4 runs), %5 resident")
+                 .arg(Quantile(tempi[v], 0.5), 0, 'f', 1)
+                 .arg(Quantile(tempi[v], 0.0), 0, 'f', 1)
+                 .arg(Quantile(tempi[v], 1.0), 0, 'f', 1)
+                 .arg(giri)
+                 .arg(MiB(qint64(Quantile(memorie[v], 0.5)))));
+    for (std::size_t v = 1; v < varianti.size(); ++v)
+        Riga(QStringLiteral("Start-up ratio, Trilvano / ") + varianti[v].first,
+             QStringLiteral("%1×").arg(Quantile(tempi[0], 0.5) / Quantile(tempi[v], 0.5), 0, 'f',
+                                       2));
+    return 0;
+}
+
+// ---- the screens ----
+
+// Answers Yes at once and notes when.
+class DialoghiSi final : public Dialoghi {
+public:
+    void informa(QWidget *, const QString &) override {}
+    bool chiedi(QWidget *, const QString &) override
+    {
+        risposta = AdessoNs();
+        return true;
+    }
+    qint64 risposta = 0;
+};
+
+// Listens to a PulseAudio monitor through parec and notes when a loud enough sample arrives.
+class Orecchio {
+public:
+    explicit Orecchio(const std::string &monitor)
+    {
+        int tubo[2];
+        if (pipe(tubo) != 0)
+            return;
+        posix_spawn_file_actions_t azioni;
+        posix_spawn_file_actions_init(&azioni);
+        posix_spawn_file_actions_adddup2(&azioni, tubo[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&azioni, tubo[0]);
+        const std::string dispositivo = "--device=" + monitor;
+        std::vector<std::string> argomenti = {"parec",           dispositivo,    "--raw",
+                                              "--format=s16le",  "--channels=1", "--rate=48000",
+                                              "--latency-msec=5"};
+        std::vector<char *> argv;
+        for (std::string &a : argomenti)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const int errore = posix_spawnp(&figlio_, "parec", &azioni, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&azioni);
+        close(tubo[1]);
+        if (errore != 0) {
+            close(tubo[0]);
+            figlio_ = 0;
+            return;
+        }
+        lettore_ = std::thread([this, fd = tubo[0]] { ascolta(fd); });
+    }
+    ~Orecchio()
+    {
+        if (figlio_ > 0) {
+            kill(figlio_, SIGTERM);
+            waitpid(figlio_, nullptr, 0);
+        }
+        if (lettore_.joinable())
+            lettore_.join();
+    }
+    bool pronto() const { return figlio_ > 0; }
+
+    // From now on, the first loud sample is noted.
+    void tendi() { sentito_ = 0; }
+    qint64 sentito() const { return sentito_; }
+    qint64 ultimoSuono() const { return ultimo_; }
+
+private:
+    static constexpr int Frequenza = 48000;
+    // 1 % of full scale: -40 dBFS, well above the null sink's silence of exact zeros.
+    static constexpr int Soglia = 328;
+
+    void ascolta(int fd)
+    {
+        qint16 campioni[240];
+        for (ssize_t letti; (letti = read(fd, campioni, sizeof campioni)) > 0;) {
+            const qint64 arrivo = AdessoNs();
+            const int n = int(letti / 2);
+            for (int i = 0; i < n; ++i) {
+                if (std::abs(int(campioni[i])) <= Soglia)
+                    continue;
+                // The sample was played as many sample times before the block arrived as
+                // there are samples after it.
+                const qint64 istante = arrivo - qint64(n - i) * 1000000000LL / Frequenza;
+                if (sentito_ == 0)
+                    sentito_ = istante;
+                ultimo_ = arrivo;
+                break;
+            }
+        }
+        close(fd);
+    }
+
+    pid_t figlio_ = 0;
+    std::thread lettore_;
+    std::atomic<qint64> sentito_{-1};
+    std::atomic<qint64> ultimo_{0};
+};
+
+class Banco {
+public:
+    Banco(const QString &cartella, const std::string &monitor)
+        : ambiente_(casuale_, suonatore_, dialoghi_, {}, cartella),
+          fotogramma_([this](QWidget *finestra, qint64 istante) {
+              ultimi_[finestra] = istante;
+              if (finestra == attesa_ && ciclo_)
+                  ciclo_->quit();
+          })
+    {
+        QStringList suoni;
+        for (const char *file : {"si1", "si2", "si3", "si4", "no"})
+            suoni << cartella + QStringLiteral("/suoni/") + QLatin1String(file) +
+                         QStringLiteral(".wav");
+        suonatore_.precarica(suoni);
+        ambiente_.stato.AttendiBottone = true;
+        RegistraSchermate(ambiente_.navigatore);
+        if (!monitor.empty())
+            orecchio_ = std::make_unique<Orecchio>(monitor);
+    }
+
+    Navigatore &navigatore() { return ambiente_.navigatore; }
+    Stato &stato() { return ambiente_.stato; }
+    Orecchio *orecchio() { return orecchio_ && orecchio_->pronto() ? orecchio_.get() : nullptr; }
+
+    // Runs `azione` and returns the milliseconds from `inizio` (by default the moment the
+    // action starts) to the first frame painted after it of the screen then on display.
+    template <typename F> double finoAlFotogramma(F &&azione, const qint64 *inizio = nullptr)
+    {
+        ultimi_.clear();
+        const qint64 prima = AdessoNs();
+        azione();
+        const qint64 da = inizio ? *inizio : prima;
+        QWidget *finestra = navigatore().corrente();
+        if (!ultimi_.count(finestra)) {
+            QEventLoop ciclo;
+            ciclo_ = &ciclo;
+            attesa_ = finestra;
+            QTimer::singleShot(10000, &ciclo, &QEventLoop::quit);
+            ciclo.exec();
+            ciclo_ = nullptr;
+            attesa_ = nullptr;
+        }
+        const auto trovato = ultimi_.find(finestra);
+        if (trovato == ultimi_.end()) {
+            std::fprintf(stderr, "no frame of %s\n", qPrintable(finestra->objectName()));
+            std::exit(1);
+        }
+        return double(trovato->second - da) / 1e6;
+    }
+
+    double apri(int voce)
+    {
+        auto *pulsante = navigatore().corrente()->findChild<QAbstractButton *>(
+            QString::fromLatin1(VociMenu[std::size_t(voce)].pulsante));
+        return finoAlFotogramma([pulsante] { pulsante->click(); });
+    }
+
+    double tornaAlMenu()
+    {
+        auto *esci = navigatore().corrente()->findChild<QAction *>(QStringLiteral("mnuEsci"));
+        return finoAlFotogramma([esci] { esci->trigger(); }, &dialoghi_.risposta);
+    }
+
+private:
+    CasualeOrologio casuale_;
+    SuonatoreQt suonatore_;
+    DialoghiSi dialoghi_;
+    Ambiente ambiente_;
+    Fotogramma fotogramma_;
+    std::map<QWidget *, qint64> ultimi_;
+    QWidget *attesa_ = nullptr;
+    QEventLoop *ciclo_ = nullptr;
+    std::unique_ptr<Orecchio> orecchio_;
+};
+
+// Lets what a switch left behind (the closed screen's deletion) happen, as a child's pause would.
+void Pausa(int ms)
+{
+    QTest::qWait(ms);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int Schermate(const QString &cartella, int cambi, int giri, int risposte,
+              const std::string &monitor)
+{
+    Banco banco(cartella, monitor);
+    const QSize schermo = QGuiApplication::primaryScreen()->size();
+    const QString dove = QStringLiteral("%1×%2").arg(schermo.width()).arg(schermo.height());
+
+    banco.finoAlFotogramma([&] { banco.navigatore().vai(QStringLiteral("FormAvvio")); });
+    Pausa(200);
+    const qint64 dopoAvvio = MemoriaResidente();
+    banco.finoAlFotogramma(
+        [&] { banco.navigatore().corrente()->findChild<QAbstractButton *>()->click(); });
+    Pausa(20);
+
+    std::vector<double> aperture, ritorni;
+    qint64 dopoVisita = -1, dopoPrimi = -1;
+    const int primi = 140;
+    for (int giro = 0; giro < std::max(cambi, giri); ++giro) {
+        const bool misurato = giro < cambi;
+        const double apertura = banco.apri(giro % int(VociMenu.size()));
+        if (misurato)
+            Pausa(10);
+        const double ritorno = banco.tornaAlMenu();
+        if (misurato) {
+            aperture.push_back(apertura);
+            ritorni.push_back(ritorno);
+            Pausa(10);
+        } else {
+            Pausa(0);
+        }
+        if (giro + 1 == int(VociMenu.size()))
+            dopoVisita = MemoriaResidente();
+        if (giro + 1 == primi)
+            dopoPrimi = MemoriaResidente();
+    }
+    Pausa(200);
+    const qint64 allaFine = MemoriaResidente();
+
+    if (cambi > 0) {
+        Riga(QStringLiteral("Menu button → exercise screen painted, ") + dove, Tempi(aperture));
+        Riga(QStringLiteral("\"Sì\" → menu painted, ") + dove, Tempi(ritorni));
+    }
+    if (giri > 0) {
+        Riga(QStringLiteral("Resident memory, ") + dove,
+             QStringLiteral("%1 after start, %2 after one visit of every screen, %3 after %4 "
+                            "round trips")
+                 .arg(MiB(dopoAvvio), MiB(dopoVisita), MiB(allaFine))
+                 .arg(std::max(cambi, giri)));
+        if (dopoPrimi > 0 && giri > primi)
+            Riga(QStringLiteral("Memory growth per 1,000 round trips after the first 140, ") + dove,
+                 QStringLiteral("%1 KiB").arg(
+                     double(allaFine - dopoPrimi) * 1000.0 / double(giri - primi), 0, 'f', 0));
+    }
+
+    if (risposte > 0) {
+        // Automatic mode: a right answer brings the next exercise at once, a wrong one stays.
+        banco.stato().AttendiBottone = false;
+        banco.apri(6); // "trova il numero in mezzo"
+        Pausa(50);
+        auto *text1 =
+            banco.navigatore().corrente()->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        Orecchio *orecchio = banco.orecchio();
+        std::vector<double> facce, suoni;
+        for (int risposta = 0; risposta < risposte; ++risposta) {
+            const int numero = banco.stato().NumeroDaTrovare + (risposta % 2 ? 1 : 0);
+            text1->clear();
+            QTest::keyClicks(text1, QString::number(numero));
+            Pausa(20);
+            // The previous sound is over: the next one is heard from its first sample.
+            while (orecchio && AdessoNs() - orecchio->ultimoSuono() < 300'000'000LL)
+                Pausa(10);
+            qint64 invio = 0;
+            if (orecchio)
+                orecchio->tendi();
+            facce.push_back(banco.finoAlFotogramma(
+                [&] {
+                    invio = AdessoNs();
+                    QTest::keyClick(text1, Qt::Key_Return);
+                },
+                &invio));
+            if (!orecchio)
+                continue;
+            const qint64 limite = AdessoNs() + 3'000'000'000LL;
+            while (orecchio->sentito() == 0 && AdessoNs() < limite)
+                Pausa(5);
+            if (orecchio->sentito() > 0)
+                suoni.push_back(double(orecchio->sentito() - invio) / 1e6);
+        }
+        Riga(QStringLiteral("Enter on an answer → face and counter painted, ") + dove,
+             Tempi(facce));
+        if (orecchio)
+            Riga(QStringLiteral("Enter on an answer → first audible sample on the sink"),
+                 suoni.size() == facce.size()
+                     ? Tempi(suoni)
+                     : Tempi(suoni) + QStringLiteral(", %1 answers not heard")
+                                          .arg(facce.size() - suoni.size()));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const std::string modo = argc > 1 ? argv[1] : "";
+    if (modo == "avvii" && argc == 6)
+        return Avvii(std::atoi(argv[2]), argv[3], argv[4], argv[5]);
+    if (modo == "schermate" && (argc == 6 || argc == 7)) {
+        QApplication applicazione(argc, argv);
+        QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
+        QApplication::setQuitOnLastWindowClosed(false);
+        PreparaIngressi(applicazione);
+        return Schermate(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                         std::atoi(argv[5]), argc == 7 ? argv[6] : "");
+    }
+    std::fprintf(stderr, "usage: misura avvii <runs> <program> <bare window> <sounds folder>\n"
+                         "       misura schermate <program folder> <switches> <round trips> "
+                         "<answers> [PulseAudio monitor]\n");
+    return 2;
+}
