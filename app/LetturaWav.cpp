@@ -20,7 +20,8 @@ std::optional<SuonoPcm> LeggiWav(const QByteArray &file)
 {
     if (file.size() < 12 || !file.startsWith("RIFF") || file.mid(8, 4) != "WAVE")
         return std::nullopt;
-    std::optional<QAudioFormat> formato;
+    int campionamento = 0;
+    int canali = 0;
     QByteArray campioni;
     // Chunks follow one another, each padded to an even length; unknown ones are skipped.
     for (qsizetype posizione = 12; posizione + 8 <= file.size();) {
@@ -30,27 +31,24 @@ std::optional<SuonoPcm> LeggiWav(const QByteArray &file)
             std::min<qsizetype>(Parola32(file, posizione + 4), file.size() - inizio);
         if (nome == "fmt " && lunghezza >= 16) {
             const quint16 codifica = Parola16(file, inizio);
-            const quint16 canali = Parola16(file, inizio + 2);
-            const quint32 campionamento = Parola32(file, inizio + 4);
+            const quint16 quanti = Parola16(file, inizio + 2);
+            const quint32 frequenza = Parola32(file, inizio + 4);
             const quint16 bit = Parola16(file, inizio + 14);
-            if (codifica != 1 || (canali != 1 && canali != 2) || campionamento == 0 ||
-                campionamento > 384000 || bit != 16)
+            if (codifica != 1 || (quanti != 1 && quanti != 2) || frequenza == 0 ||
+                frequenza > 384000 || bit != 16)
                 return std::nullopt;
-            QAudioFormat f;
-            f.setSampleRate(int(campionamento));
-            f.setChannelCount(canali);
-            f.setSampleFormat(QAudioFormat::Int16);
-            formato = f;
+            campionamento = int(frequenza);
+            canali = quanti;
         } else if (nome == "data") {
             campioni = file.mid(inizio, lunghezza);
         }
         posizione = inizio + lunghezza + (lunghezza & 1);
     }
-    if (!formato)
+    if (campionamento == 0)
         return std::nullopt;
     // A file cut short keeps its whole frames.
-    campioni.truncate(campioni.size() - campioni.size() % formato->bytesPerFrame());
+    campioni.truncate(campioni.size() - campioni.size() % (2 * canali));
     if (campioni.isEmpty())
         return std::nullopt;
-    return SuonoPcm{*formato, campioni};
+    return SuonoPcm{campionamento, canali, campioni};
 }

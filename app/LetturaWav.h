@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QAudioFormat>
 #include <QByteArray>
 #include <optional>
 
-// A sound held in memory: its samples and their format.
+// A sound held in memory: 16-bit little-endian samples, interleaved, and their rate and
+// channels.
 struct SuonoPcm {
-    QAudioFormat formato;
+    int campionamento = 0;
+    int canali = 0;
     QByteArray campioni;
 };
 

@@ -2,136 +2,243 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstring>
-#include <mutex>
-#include <pulse/error.h>
-#include <pulse/simple.h>
-#include <thread>
-#include <vector>
+#include <pulse/context.h>
+#include <pulse/rtclock.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 
-// The stream to the sound server and the thread that feeds it: the current sound, then
-// silence. The stream never runs dry, so a new sound goes out behind a few milliseconds of
-// audio instead of waiting for a stream to start; replacing the samples stops the sound that
-// was playing at once. When the server goes away the thread tries again every second,
-// and the screens never wait for any of it.
+// The connection to the sound server and its one playback stream, run by libpulse's own
+// thread. A sound is written whole into the stream at once, after dropping what the stream
+// still held: it starts after the server's short latency, and nothing has to keep feeding it,
+// so a busy machine cannot starve it. When the server goes away the connection is tried again
+// every second; meanwhile sounds are not heard, and the screens never wait for any of it.
 class Altoparlante {
 public:
-    Altoparlante() : filo_([this] { suona(); }) {}
-    ~Altoparlante()
+    Altoparlante() : ciclo_(pa_threaded_mainloop_new())
     {
-        {
-            std::lock_guard blocco(mutex_);
-            fine_ = true;
+        if (!ciclo_)
+            return;
+        pa_threaded_mainloop_set_name(ciclo_, "suoni");
+        // The first connection is made by the sound thread, so that start-up does not wait.
+        pa_mainloop_api_once(
+            pa_threaded_mainloop_get_api(ciclo_),
+            [](pa_mainloop_api *, void *questo) {
+                static_cast<Altoparlante *>(questo)->connetti();
+            },
+            this);
+        if (pa_threaded_mainloop_start(ciclo_) < 0) {
+            pa_threaded_mainloop_free(ciclo_);
+            ciclo_ = nullptr;
         }
-        sveglia_.notify_all();
-        filo_.join();
     }
 
-    // An empty `campioni` only stops the sound playing.
-    void metti(const QByteArray &campioni, const QAudioFormat &formato)
+    ~Altoparlante()
     {
-        std::lock_guard blocco(mutex_);
-        campioni_ = campioni;
-        posizione_ = 0;
-        if (formato.isValid())
-            formato_ = formato;
-        sveglia_.notify_all();
+        if (!ciclo_)
+            return;
+        pa_threaded_mainloop_lock(ciclo_);
+        if (riprova_)
+            pa_threaded_mainloop_get_api(ciclo_)->time_free(riprova_);
+        riprova_ = nullptr;
+        chiudi();
+        pa_threaded_mainloop_unlock(ciclo_);
+        pa_threaded_mainloop_stop(ciclo_);
+        pa_threaded_mainloop_free(ciclo_);
+    }
+
+    Altoparlante(const Altoparlante &) = delete;
+    Altoparlante &operator=(const Altoparlante &) = delete;
+
+    // Plays `suono` from its start, stopping the one playing; nullptr only stops it.
+    void metti(const SuonoPcm *suono)
+    {
+        if (!ciclo_)
+            return;
+        pa_threaded_mainloop_lock(ciclo_);
+        inAttesa_.clear();
+        if (suono) {
+            adotta(*suono);
+            inAttesa_ = suono->campioni;
+            chiesto_ = pa_rtclock_now();
+        }
+        if (flusso_ && pa_stream_get_state(flusso_) == PA_STREAM_READY) {
+            // Whatever is left of the sound playing is dropped at once.
+            Fatto(pa_stream_flush(flusso_, nullptr, nullptr));
+            scrivi();
+        }
+        pa_threaded_mainloop_unlock(ciclo_);
+    }
+
+    // Opens the stream ahead of the first sound, in the format of the sounds.
+    void prepara(const SuonoPcm &suono)
+    {
+        if (!ciclo_)
+            return;
+        pa_threaded_mainloop_lock(ciclo_);
+        adotta(suono);
+        pa_threaded_mainloop_unlock(ciclo_);
     }
 
 private:
-    // What the stream holds ahead of the speaker: enough to ride out the thread being kept
-    // off the processor on a busy machine (0.1 s was not, with other builds running), short
-    // enough that the answer and its sound still feel as one.
-    static constexpr auto Anticipo = std::chrono::milliseconds(200);
-    static constexpr auto Pezzo = std::chrono::milliseconds(10);
-    static constexpr auto RitardoMassimo = std::chrono::microseconds(400000);
-    static constexpr auto Riprova = std::chrono::seconds(1);
-
-    void suona()
+    static void Fatto(pa_operation *operazione)
     {
-        pa_simple *flusso = nullptr;
-        QAudioFormat aperto;
-        std::vector<char> pezzo;
-        std::unique_lock blocco(mutex_);
-        while (!fine_) {
-            // Nothing to play before the first sound is known.
-            if (!formato_.isValid()) {
-                sveglia_.wait(blocco);
-                continue;
-            }
-            if (flusso && aperto != formato_) {
-                pa_simple_free(flusso);
-                flusso = nullptr;
-            }
-            if (!flusso) {
-                aperto = formato_;
-                blocco.unlock();
-                flusso = apri(aperto);
-                blocco.lock();
-                if (!flusso) {
-                    // No server: what is asked for meanwhile is not heard.
-                    campioni_.clear();
-                    sveglia_.wait_for(blocco, Riprova);
-                    continue;
-                }
-            }
-            pezzo.resize(size_t(aperto.bytesForDuration(
-                std::chrono::duration_cast<std::chrono::microseconds>(Pezzo).count())));
-            const qsizetype resto =
-                std::min<qsizetype>(qsizetype(pezzo.size()), campioni_.size() - posizione_);
-            std::memcpy(pezzo.data(), campioni_.constData() + posizione_, size_t(resto));
-            std::memset(pezzo.data() + resto, 0, pezzo.size() - size_t(resto));
-            posizione_ += resto;
-            const bool silenzio = posizione_ >= campioni_.size();
-            blocco.unlock();
-            // Waits while the stream is full, which paces the thread.
-            int errore = 0;
-            bool buono = pa_simple_write(flusso, pezzo.data(), pezzo.size(), &errore) == 0;
-            // After the machine was too busy to feed it, a server lets the stream's delay grow
-            // and keeps it; a stream opened anew, in silence, starts again from what we ask.
-            if (buono && silenzio) {
-                const pa_usec_t ritardo = pa_simple_get_latency(flusso, &errore);
-                buono = ritardo != pa_usec_t(-1) && ritardo < pa_usec_t(RitardoMassimo.count());
-            }
-            blocco.lock();
-            if (!buono) {
-                pa_simple_free(flusso);
-                flusso = nullptr;
-            }
-        }
-        blocco.unlock();
-        if (flusso)
-            pa_simple_free(flusso);
+        if (operazione)
+            pa_operation_unref(operazione);
     }
 
-    static pa_simple *apri(const QAudioFormat &formato)
+    // The stream follows the format of the sounds (they all share one).
+    void adotta(const SuonoPcm &suono)
     {
-        pa_sample_spec specifica;
-        specifica.format = PA_SAMPLE_S16LE;
-        specifica.rate = uint32_t(formato.sampleRate());
-        specifica.channels = uint8_t(formato.channelCount());
+        if (uint32_t(suono.campionamento) != formato_.rate ||
+            uint8_t(suono.canali) != formato_.channels) {
+            formato_.rate = uint32_t(suono.campionamento);
+            formato_.channels = uint8_t(suono.canali);
+            chiudiFlusso();
+        }
+        apriFlusso();
+    }
+
+    void connetti()
+    {
+        pa_mainloop_api *api = pa_threaded_mainloop_get_api(ciclo_);
+        contesto_ = pa_context_new(api, "Trilvano");
+        if (!contesto_) {
+            riprovaTraPoco();
+            return;
+        }
+        pa_context_set_state_callback(
+            contesto_,
+            [](pa_context *c, void *questo) {
+                static_cast<Altoparlante *>(questo)->statoContesto(pa_context_get_state(c));
+            },
+            this);
+        if (pa_context_connect(contesto_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            chiudi();
+            riprovaTraPoco();
+        }
+    }
+
+    void statoContesto(pa_context_state_t stato)
+    {
+        if (stato == PA_CONTEXT_READY) {
+            apriFlusso();
+        } else if (stato == PA_CONTEXT_FAILED || stato == PA_CONTEXT_TERMINATED) {
+            chiudi();
+            riprovaTraPoco();
+        }
+    }
+
+    void riprovaTraPoco()
+    {
+        pa_mainloop_api *api = pa_threaded_mainloop_get_api(ciclo_);
+        timeval quando{};
+        pa_timeval_add(pa_gettimeofday(&quando), Riprova);
+        if (riprova_) {
+            api->time_restart(riprova_, &quando);
+            return;
+        }
+        riprova_ = api->time_new(
+            api, &quando,
+            [](pa_mainloop_api *a, pa_time_event *evento, const timeval *, void *dati) {
+                auto *questo = static_cast<Altoparlante *>(dati);
+                a->time_free(evento);
+                questo->riprova_ = nullptr;
+                if (!questo->contesto_)
+                    questo->connetti();
+            },
+            this);
+    }
+
+    // Called with the loop locked, by either thread.
+    void apriFlusso()
+    {
+        if (flusso_ || formato_.rate == 0 || !contesto_ ||
+            pa_context_get_state(contesto_) != PA_CONTEXT_READY)
+            return;
+        flusso_ = pa_stream_new(contesto_, "suoni", &formato_, nullptr);
+        if (!flusso_)
+            return;
+        pa_stream_set_state_callback(
+            flusso_,
+            [](pa_stream *s, void *questo) {
+                static_cast<Altoparlante *>(questo)->statoFlusso(pa_stream_get_state(s));
+            },
+            this);
+        // A short latency asked for: the sink runs its buffer short, so that a sound starts
+        // soon after it is written. The stream takes a whole sound beyond it.
         pa_buffer_attr attributi;
         attributi.maxlength = uint32_t(-1);
-        attributi.tlength = uint32_t(formato.bytesForDuration(
-            std::chrono::duration_cast<std::chrono::microseconds>(Anticipo).count()));
+        attributi.tlength = uint32_t(pa_usec_to_bytes(Latenza, &formato_));
         attributi.prebuf = uint32_t(-1);
         attributi.minreq = uint32_t(-1);
         attributi.fragsize = uint32_t(-1);
-        int errore = 0;
-        return pa_simple_new(nullptr, "Trilvano", PA_STREAM_PLAYBACK, nullptr, "suoni", &specifica,
-                             nullptr, &attributi, &errore);
+        if (pa_stream_connect_playback(flusso_, nullptr, &attributi, PA_STREAM_ADJUST_LATENCY,
+                                       nullptr, nullptr) < 0)
+            chiudiFlusso();
     }
 
-    std::mutex mutex_;
-    std::condition_variable sveglia_;
-    QByteArray campioni_;
-    qsizetype posizione_ = 0;
-    QAudioFormat formato_;
-    bool fine_ = false;
-    std::thread filo_; // last: it starts once everything it uses is there
+    void statoFlusso(pa_stream_state_t stato)
+    {
+        if (stato == PA_STREAM_READY) {
+            scrivi();
+        } else if (stato == PA_STREAM_FAILED || stato == PA_STREAM_TERMINATED) {
+            // The stream alone lost (its sink went away): a new one on the next sound.
+            chiudiFlusso();
+        }
+    }
+
+    // Hands the sound asked for to the server and starts it even if it is shorter than the
+    // stream's prebuffer; one asked for too long ago, while the stream was opening, is dropped.
+    void scrivi()
+    {
+        if (inAttesa_.isEmpty() || !flusso_)
+            return;
+        if (pa_rtclock_now() - chiesto_ > Scaduto) {
+            inAttesa_.clear();
+            return;
+        }
+        // libpulse copies the samples.
+        if (pa_stream_write(flusso_, inAttesa_.constData(), size_t(inAttesa_.size()), nullptr, 0,
+                            PA_SEEK_RELATIVE) == 0)
+            Fatto(pa_stream_trigger(flusso_, nullptr, nullptr));
+        inAttesa_.clear();
+    }
+
+    void chiudiFlusso()
+    {
+        if (!flusso_)
+            return;
+        pa_stream_set_state_callback(flusso_, nullptr, nullptr);
+        pa_stream_disconnect(flusso_);
+        pa_stream_unref(flusso_);
+        flusso_ = nullptr;
+    }
+
+    void chiudi()
+    {
+        chiudiFlusso();
+        if (!contesto_)
+            return;
+        pa_context_set_state_callback(contesto_, nullptr, nullptr);
+        pa_context_disconnect(contesto_);
+        pa_context_unref(contesto_);
+        contesto_ = nullptr;
+        // What was asked for while the server was away is not played late.
+        inAttesa_.clear();
+    }
+
+    static constexpr pa_usec_t Latenza = 30 * PA_USEC_PER_MSEC;
+    static constexpr pa_usec_t Scaduto = 200 * PA_USEC_PER_MSEC;
+    static constexpr pa_usec_t Riprova = PA_USEC_PER_SEC;
+
+    pa_threaded_mainloop *ciclo_;
+    pa_context *contesto_ = nullptr;
+    pa_stream *flusso_ = nullptr;
+    pa_time_event *riprova_ = nullptr;
+    pa_sample_spec formato_{PA_SAMPLE_S16LE, 0, 0};
+    QByteArray inAttesa_;
+    pa_usec_t chiesto_ = 0;
 };
 
 QStringList SuoniDelProgramma(const QString &cartella)
@@ -155,9 +262,8 @@ void SuonatoreQt::precarica(const QStringList &percorsi)
         if (!primo)
             primo = letto;
     }
-    // Opens the stream in the format of the sounds, in silence.
     if (primo)
-        altoparlante_->metti({}, primo->formato);
+        altoparlante_->prepara(*primo);
 }
 
 const SuonoPcm *SuonatoreQt::suono(const QString &percorso)
@@ -177,8 +283,5 @@ const SuonoPcm *SuonatoreQt::suono(const QString &percorso)
 
 void SuonatoreQt::suona(const QString &percorso)
 {
-    if (const SuonoPcm *scelto = suono(percorso))
-        altoparlante_->metti(scelto->campioni, scelto->formato);
-    else
-        altoparlante_->metti({}, {});
+    altoparlante_->metti(suono(percorso));
 }

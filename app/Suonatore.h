@@ -19,16 +19,16 @@ public:
     virtual void suona(const QString &percorso) = 0;
 };
 
-// Plays the sounds, decoded once into memory, through one stream to the sound server that a
-// thread of its own keeps open and fed for the whole run. Opening a stream for each sound, as
-// QSoundEffect does, shrinks the stream's buffer on PulseAudio with every replay until the
-// sound breaks up and then stops for good; and Qt's own connection to the server, once lost,
-// is not made again.
+// Plays the sounds, read once into memory, through one stream to the sound server (PulseAudio,
+// or PipeWire's PulseAudio server) that stays open for the whole run. A stream opened for
+// every sound, as QSoundEffect does, gets a shorter buffer from PulseAudio at each replay until
+// the sound breaks up and then stops for good; and Qt's connection to the server, once lost, is
+// never made again.
 class SuonatoreQt final : public Suonatore {
 public:
     SuonatoreQt();
     ~SuonatoreQt() override;
-    // Reads the files at start; the stream opens in the background.
+    // Reads the files; the connection to the server is made in the background.
     void precarica(const QStringList &percorsi);
     void suona(const QString &percorso) override;
 

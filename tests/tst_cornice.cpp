@@ -245,9 +245,8 @@ void TestCornice::letturaWav()
     QCOMPARE(letto.has_value(), campionamento != 0);
     if (!letto)
         return;
-    QCOMPARE(letto->formato.sampleRate(), campionamento);
-    QCOMPARE(letto->formato.channelCount(), canali);
-    QCOMPARE(letto->formato.sampleFormat(), QAudioFormat::Int16);
+    QCOMPARE(letto->campionamento, campionamento);
+    QCOMPARE(letto->canali, canali);
     QCOMPARE(letto->campioni, campioni);
 }
 

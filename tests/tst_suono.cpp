@@ -3,8 +3,6 @@
 // files it is still a right answer, in silence).
 #include "Banco.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,18 +21,10 @@ class TestSuono : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void rispostaGiustaSiSente();
     void suonoChiestoMentreSiCarica();
     void senzaFileSilenzio();
 };
-
-void TestSuono::initTestCase()
-{
-    // The list of devices arrives from the server a moment after start.
-    QTRY_VERIFY_WITH_TIMEOUT(!QMediaDevices::audioOutputs().isEmpty(), 5000);
-    QVERIFY(QMediaDevices::defaultAudioOutput().id().contains("prova"));
-}
 
 void TestSuono::rispostaGiustaSiSente()
 {

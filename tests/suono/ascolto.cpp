@@ -2,10 +2,13 @@
 // each one was heard: starting within 50 ms of its request, and playing whole until it ends or
 // the next one takes its place.
 //
-// The recording's clock is aligned on the requests first: every sound's onset is looked for
-// near its request, and the one constant offset that puts the most onsets within 50 ms of
-// their requests is taken. Onsets are found by matching the head of the expected sound, so a
-// new sound that cuts the one playing is found as well as one that follows silence.
+// The recording's clock is aligned on the requests: it drifts from the wall clock and may jump
+// (a sound server that skips cycles of an idle sink records less time than passed), so each
+// sound is judged against the offset of the sounds found just before it or just after it. A
+// single sound late or early is caught; a latency that moves for good is taken for the clock
+// (the benchmark measures the latency itself). Onsets are found by matching the head of the
+// expected sound, so a new sound that cuts the one playing is found as well as one that
+// follows silence.
 //
 // Usage: ascolto <recording> <recording start ns> <log> <sound folder> <check from ns> <minimum>
 //   recording: raw 16-bit little-endian mono at 44100 Hz; sound folder: NAME.raw in that same
@@ -243,15 +246,34 @@ int main(int argc, char **argv)
     }
     const double grezzo = Addensato(ritardi).centro;
 
-    // Each sound near its request on that clock, no further than halfway to its neighbours
-    // (the same sound may come again 0.2 s later).
+    // The recording's clock drifts from the wall clock and may jump (a server that skips
+    // cycles of its sink records less time than passed), so the offset is followed from sound
+    // to sound: each one is looked for near its request on the offset of the few found just
+    // before it, starting from the offset of the first few requests.
+    std::vector<double> primi;
+    for (std::size_t i = 0; i < std::min<std::size_t>(10, richieste.size()); ++i) {
+        const Richiesta &r = richieste[i];
+        const std::int64_t centro = std::llround(r.atteso * Campionamento / Fattore);
+        const Trovato trovato = Cerca(ridotta, centro - indietro, centro + avanti,
+                                      r.suono->ridotto.data(), Testa / Fattore);
+        if (trovato.somiglianza >= SogliaSomiglianza)
+            primi.push_back(double(trovato.posizione - centro) * Fattore / Campionamento);
+    }
+    double corrente = primi.empty() ? grezzo : Addensato(primi).centro;
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
     std::vector<std::int64_t> trovati(richieste.size(), -1);
-    std::vector<double> scarti;
+    std::vector<double> scarti(richieste.size(), 0.0), locali(richieste.size(), 0.0);
+    std::vector<double> recenti;
     for (std::size_t i = 0; i < richieste.size(); ++i) {
         const Richiesta &r = richieste[i];
-        const double previsto = r.atteso + grezzo;
+        locali[i] = corrente;
+        const double previsto = r.atteso + corrente;
         if (previsto < 0 || previsto > durata)
             continue;
+        // No further than halfway to its neighbours: the same sound may come 0.2 s later.
         double prima = RicercaVicina, dopo = RicercaVicina;
         if (i > 0)
             prima = std::min(prima, (r.atteso - richieste[i - 1].atteso) / 2);
@@ -260,33 +282,52 @@ int main(int argc, char **argv)
         const std::int64_t centro = std::llround(previsto * Campionamento);
         const Trovato fine = Individua(registrazione, centro - std::llround(prima * Campionamento),
                                        centro + std::llround(dopo * Campionamento), *r.suono);
-        if (fine.somiglianza >= SogliaSomiglianza) {
-            trovati[i] = fine.posizione;
-            scarti.push_back(double(fine.posizione) / Campionamento - r.atteso);
-        }
+        if (fine.somiglianza < SogliaSomiglianza)
+            continue;
+        trovati[i] = fine.posizione;
+        scarti[i] = double(fine.posizione) / Campionamento - r.atteso;
+        // One sound late or early does not move the median of the last five.
+        recenti.push_back(scarti[i]);
+        if (recenti.size() > 5)
+            recenti.erase(recenti.begin());
+        corrente = mediana(recenti);
     }
-    if (scarti.empty()) {
+    if (recenti.empty()) {
         std::printf("FAIL: no sound asked for is in the recording\n");
         return 1;
     }
-    // The constant offset that puts the most onsets within 50 ms of their requests.
-    const Finestra migliore = Addensato(scarti);
-    const double scarto = migliore.centro;
-    std::printf("offset of the recording's clock %.1f ms (%zu of the %zu sounds found start "
-                "within 50 ms of it)\n",
-                scarto * 1000, migliore.quanti, scarti.size());
+    const auto [minimoLocale, massimoLocale] = std::minmax_element(locali.begin(), locali.end());
+    std::printf("offset of the recording's clock from %.1f to %.1f ms\n", *minimoLocale * 1000,
+                *massimoLocale * 1000);
 
+    // On time: within 50 ms of the offset of the sounds found just before it, or of those just
+    // after it (the clock may have jumped between two sounds).
+    const auto vicini = [&](std::size_t i, int verso) {
+        std::vector<double> scelti;
+        for (std::int64_t j = std::int64_t(i) + verso;
+             j >= 0 && j < std::int64_t(richieste.size()) && scelti.size() < 6; j += verso)
+            if (trovati[std::size_t(j)] >= 0)
+                scelti.push_back(scarti[std::size_t(j)]);
+        return scelti;
+    };
     std::vector<std::int64_t> inizi(richieste.size(), -1);
+    std::vector<double> previsti(richieste.size(), 0.0);
     int giudicate = 0, fallite = 0;
     double primoInizio = 1e9, ultimoInizio = -1e9;
     for (std::size_t i = 0; i < richieste.size(); ++i) {
         Richiesta &r = richieste[i];
-        const double previsto = r.atteso + scarto;
-        if (r.tempo < controllaDa || previsto < 0 || previsto + Tolleranza > durata)
+        previsti[i] = r.atteso + locali[i];
+        if (r.tempo < controllaDa || previsti[i] < 0 || previsti[i] + Tolleranza > durata)
             continue;
         r.giudicata = true;
         ++giudicate;
-        const double ritardo = double(trovati[i]) / Campionamento - previsto;
+        double ritardo = 1e9;
+        for (int verso : {-1, 1}) {
+            const std::vector<double> scelti = vicini(i, verso);
+            const double riferimento = scelti.empty() ? locali[i] : mediana(scelti);
+            if (trovati[i] >= 0 && std::abs(scarti[i] - riferimento) < std::abs(ritardo))
+                ritardo = scarti[i] - riferimento;
+        }
         if (trovati[i] >= 0 && std::abs(ritardo) <= Tolleranza + 1e-9) {
             inizi[i] = trovati[i];
             primoInizio = std::min(primoInizio, ritardo);
@@ -295,7 +336,7 @@ int main(int argc, char **argv)
         }
         ++fallite;
         std::printf("FAIL: sound %zu (%s at %.3f s) not heard within 50 ms", i + 1, r.nome.c_str(),
-                    previsto);
+                    previsti[i]);
         if (trovati[i] >= 0)
             std::printf("; it starts %+.0f ms from its request\n", ritardo * 1000);
         else
@@ -310,9 +351,7 @@ int main(int argc, char **argv)
         std::int64_t fine = std::int64_t(r.suono->pieno.size());
         if (i + 1 < richieste.size()) {
             const std::int64_t prossimo =
-                inizi[i + 1] >= 0
-                    ? inizi[i + 1]
-                    : std::llround((richieste[i + 1].atteso + scarto) * Campionamento);
+                inizi[i + 1] >= 0 ? inizi[i + 1] : std::llround(previsti[i + 1] * Campionamento);
             // A little before the next one, which may start up to 50 ms early.
             fine = std::min(fine, prossimo - inizi[i] - std::int64_t(Blocco));
         }

@@ -80,6 +80,11 @@ avvia_server() {
         bus=$(dbus-daemon --session --address="unix:path=$cartella/bus" --fork --print-pid)
         export DBUS_SESSION_BUS_ADDRESS=unix:path=$cartella/bus
       fi
+      # The graph runs at the rate of the sounds, as the null sink of PulseAudio does: a
+      # resampled recording matches the sounds too loosely to tell their onsets apart.
+      mkdir -p "$cartella/.config/pipewire/pipewire.conf.d"
+      echo 'context.properties = { default.clock.rate = 44100 }' \
+        >"$cartella/.config/pipewire/pipewire.conf.d/frequenza.conf"
       pipewire >>"$cartella/server.log" 2>&1 &
       server_pid+=($!)
       wireplumber >>"$cartella/server.log" 2>&1 &
