@@ -65,10 +65,15 @@ pulisci() {
 }
 trap pulisci EXIT
 
+# A desktop runs its sound server at a raised priority (realtime, through rtkit); so does the
+# test when it may, so that a busy machine does not make the server itself skip.
+priorita=()
+if nice -n -10 true 2>/dev/null; then priorita=(nice -n -10); fi
+
 avvia_server() {
   case $server in
     pulseaudio)
-      pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+      "${priorita[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
         --load="module-native-protocol-unix socket=$cartella/native auth-anonymous=1" \
         --load="module-null-sink sink_name=prova norewinds=1" >>"$cartella/server.log" 2>&1 &
       server_pid+=($!)
@@ -85,11 +90,11 @@ avvia_server() {
       mkdir -p "$cartella/.config/pipewire/pipewire.conf.d"
       echo 'context.properties = { default.clock.rate = 44100 }' \
         >"$cartella/.config/pipewire/pipewire.conf.d/frequenza.conf"
-      pipewire >>"$cartella/server.log" 2>&1 &
+      "${priorita[@]}" pipewire >>"$cartella/server.log" 2>&1 &
       server_pid+=($!)
       wireplumber >>"$cartella/server.log" 2>&1 &
       server_pid+=($!)
-      pipewire-pulse >>"$cartella/server.log" 2>&1 &
+      "${priorita[@]}" pipewire-pulse >>"$cartella/server.log" 2>&1 &
       server_pid+=($!)
       export PULSE_SERVER=unix:$cartella/pulse/native
       ;;
@@ -119,7 +124,7 @@ avvia_server() {
 # Records the monitor into $1; $1.inizio gets the wall-clock time of its start in ns.
 registra() {
   date +%s%N >"$1.inizio"
-  parec -d prova.monitor --latency-msec=20 --format=s16le --channels=1 \
+  parec -d prova.monitor --latency-msec=100 --format=s16le --channels=1 \
     --channel-map=front-left --rate=44100 --raw >"$1" &
   registratore=$!
 }
