@@ -317,7 +317,9 @@ int main(int argc, char **argv)
     for (std::size_t i = 0; i < richieste.size(); ++i) {
         Richiesta &r = richieste[i];
         previsti[i] = r.atteso + locali[i];
-        if (r.tempo < controllaDa || previsti[i] < 0 || previsti[i] + Tolleranza > durata)
+        // Its head must fit in the recording to be found.
+        if (r.tempo < controllaDa || previsti[i] < 0 ||
+            previsti[i] + Tolleranza + double(Testa) / Campionamento > durata)
             continue;
         r.giudicata = true;
         ++giudicate;
