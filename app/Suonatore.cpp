@@ -1,38 +1,287 @@
 #include "Suonatore.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include <pulse/context.h>
+#include <pulse/rtclock.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 
-SuonatoreQt::SuonatoreQt() = default;
+// The connection to the sound server and its one playback stream, run by libpulse's own
+// thread. A sound is written whole into the stream at once, after dropping what the stream
+// still held: it starts after the server's short latency, and nothing has to keep feeding it,
+// so a busy machine cannot starve it. When the server goes away the connection is tried again
+// every second; meanwhile sounds are not heard, and the screens never wait for any of it.
+class Altoparlante {
+public:
+    Altoparlante() : ciclo_(pa_threaded_mainloop_new())
+    {
+        if (!ciclo_)
+            return;
+        pa_threaded_mainloop_set_name(ciclo_, "suoni");
+        // The first connection is made by the sound thread, so that start-up does not wait.
+        pa_mainloop_api_once(
+            pa_threaded_mainloop_get_api(ciclo_),
+            [](pa_mainloop_api *, void *questo) {
+                static_cast<Altoparlante *>(questo)->connetti();
+            },
+            this);
+        if (pa_threaded_mainloop_start(ciclo_) < 0) {
+            pa_threaded_mainloop_free(ciclo_);
+            ciclo_ = nullptr;
+        }
+    }
+
+    ~Altoparlante()
+    {
+        if (!ciclo_)
+            return;
+        pa_threaded_mainloop_lock(ciclo_);
+        if (riprova_)
+            pa_threaded_mainloop_get_api(ciclo_)->time_free(riprova_);
+        riprova_ = nullptr;
+        chiudi();
+        pa_threaded_mainloop_unlock(ciclo_);
+        pa_threaded_mainloop_stop(ciclo_);
+        pa_threaded_mainloop_free(ciclo_);
+    }
+
+    Altoparlante(const Altoparlante &) = delete;
+    Altoparlante &operator=(const Altoparlante &) = delete;
+
+    // Plays `suono` from its start, stopping the one playing; nullptr only stops it.
+    void metti(const SuonoPcm *suono)
+    {
+        if (!ciclo_)
+            return;
+        pa_threaded_mainloop_lock(ciclo_);
+        inAttesa_.clear();
+        if (suono) {
+            adotta(*suono);
+            inAttesa_ = suono->campioni;
+            chiesto_ = pa_rtclock_now();
+        }
+        if (flusso_ && pa_stream_get_state(flusso_) == PA_STREAM_READY) {
+            // Whatever is left of the sound playing is dropped at once.
+            Fatto(pa_stream_flush(flusso_, nullptr, nullptr));
+            scrivi();
+        }
+        pa_threaded_mainloop_unlock(ciclo_);
+    }
+
+    // Opens the stream ahead of the first sound, in the format of the sounds.
+    void prepara(const SuonoPcm &suono)
+    {
+        if (!ciclo_)
+            return;
+        pa_threaded_mainloop_lock(ciclo_);
+        adotta(suono);
+        pa_threaded_mainloop_unlock(ciclo_);
+    }
+
+private:
+    static void Fatto(pa_operation *operazione)
+    {
+        if (operazione)
+            pa_operation_unref(operazione);
+    }
+
+    // The stream follows the format of the sounds (they all share one).
+    void adotta(const SuonoPcm &suono)
+    {
+        if (uint32_t(suono.campionamento) != formato_.rate ||
+            uint8_t(suono.canali) != formato_.channels) {
+            formato_.rate = uint32_t(suono.campionamento);
+            formato_.channels = uint8_t(suono.canali);
+            chiudiFlusso();
+        }
+        apriFlusso();
+    }
+
+    void connetti()
+    {
+        pa_mainloop_api *api = pa_threaded_mainloop_get_api(ciclo_);
+        contesto_ = pa_context_new(api, "Trilvano");
+        if (!contesto_) {
+            riprovaTraPoco();
+            return;
+        }
+        pa_context_set_state_callback(
+            contesto_,
+            [](pa_context *c, void *questo) {
+                static_cast<Altoparlante *>(questo)->statoContesto(pa_context_get_state(c));
+            },
+            this);
+        if (pa_context_connect(contesto_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+            chiudi();
+            riprovaTraPoco();
+        }
+    }
+
+    void statoContesto(pa_context_state_t stato)
+    {
+        if (stato == PA_CONTEXT_READY) {
+            apriFlusso();
+        } else if (stato == PA_CONTEXT_FAILED || stato == PA_CONTEXT_TERMINATED) {
+            chiudi();
+            riprovaTraPoco();
+        }
+    }
+
+    void riprovaTraPoco()
+    {
+        pa_mainloop_api *api = pa_threaded_mainloop_get_api(ciclo_);
+        timeval quando{};
+        pa_timeval_add(pa_gettimeofday(&quando), Riprova);
+        if (riprova_) {
+            api->time_restart(riprova_, &quando);
+            return;
+        }
+        riprova_ = api->time_new(
+            api, &quando,
+            [](pa_mainloop_api *a, pa_time_event *evento, const timeval *, void *dati) {
+                auto *questo = static_cast<Altoparlante *>(dati);
+                a->time_free(evento);
+                questo->riprova_ = nullptr;
+                if (!questo->contesto_)
+                    questo->connetti();
+            },
+            this);
+    }
+
+    // Called with the loop locked, by either thread.
+    void apriFlusso()
+    {
+        if (flusso_ || formato_.rate == 0 || !contesto_ ||
+            pa_context_get_state(contesto_) != PA_CONTEXT_READY)
+            return;
+        flusso_ = pa_stream_new(contesto_, "suoni", &formato_, nullptr);
+        if (!flusso_)
+            return;
+        pa_stream_set_state_callback(
+            flusso_,
+            [](pa_stream *s, void *questo) {
+                static_cast<Altoparlante *>(questo)->statoFlusso(pa_stream_get_state(s));
+            },
+            this);
+        // A short latency asked for: the sink runs its buffer short, so that a sound starts
+        // soon after it is written. The stream takes a whole sound beyond it.
+        pa_buffer_attr attributi;
+        attributi.maxlength = uint32_t(-1);
+        attributi.tlength = uint32_t(pa_usec_to_bytes(Latenza, &formato_));
+        attributi.prebuf = uint32_t(-1);
+        attributi.minreq = uint32_t(-1);
+        attributi.fragsize = uint32_t(-1);
+        if (pa_stream_connect_playback(flusso_, nullptr, &attributi, PA_STREAM_ADJUST_LATENCY,
+                                       nullptr, nullptr) < 0)
+            chiudiFlusso();
+    }
+
+    void statoFlusso(pa_stream_state_t stato)
+    {
+        if (stato == PA_STREAM_READY) {
+            scrivi();
+        } else if (stato == PA_STREAM_FAILED || stato == PA_STREAM_TERMINATED) {
+            // The stream alone lost (its sink went away): a new one on the next sound.
+            chiudiFlusso();
+        }
+    }
+
+    // Hands the sound asked for to the server and starts it even if it is shorter than the
+    // stream's prebuffer; one asked for too long ago, while the stream was opening, is dropped.
+    void scrivi()
+    {
+        if (inAttesa_.isEmpty() || !flusso_)
+            return;
+        if (pa_rtclock_now() - chiesto_ > Scaduto) {
+            inAttesa_.clear();
+            return;
+        }
+        // libpulse copies the samples.
+        if (pa_stream_write(flusso_, inAttesa_.constData(), size_t(inAttesa_.size()), nullptr, 0,
+                            PA_SEEK_RELATIVE) == 0)
+            Fatto(pa_stream_trigger(flusso_, nullptr, nullptr));
+        inAttesa_.clear();
+    }
+
+    void chiudiFlusso()
+    {
+        if (!flusso_)
+            return;
+        pa_stream_set_state_callback(flusso_, nullptr, nullptr);
+        pa_stream_disconnect(flusso_);
+        pa_stream_unref(flusso_);
+        flusso_ = nullptr;
+    }
+
+    void chiudi()
+    {
+        chiudiFlusso();
+        if (!contesto_)
+            return;
+        pa_context_set_state_callback(contesto_, nullptr, nullptr);
+        pa_context_disconnect(contesto_);
+        pa_context_unref(contesto_);
+        contesto_ = nullptr;
+        // What was asked for while the server was away is not played late.
+        inAttesa_.clear();
+    }
+
+    static constexpr pa_usec_t Latenza = 30 * PA_USEC_PER_MSEC;
+    static constexpr pa_usec_t Scaduto = 200 * PA_USEC_PER_MSEC;
+    static constexpr pa_usec_t Riprova = PA_USEC_PER_SEC;
+
+    pa_threaded_mainloop *ciclo_;
+    pa_context *contesto_ = nullptr;
+    pa_stream *flusso_ = nullptr;
+    pa_time_event *riprova_ = nullptr;
+    pa_sample_spec formato_{PA_SAMPLE_S16LE, 0, 0};
+    QByteArray inAttesa_;
+    pa_usec_t chiesto_ = 0;
+};
+
+QStringList SuoniDelProgramma(const QString &cartella)
+{
+    QStringList suoni;
+    for (const char *file : {"si1", "si2", "si3", "si4", "no"})
+        suoni << cartella + QStringLiteral("/suoni/") + QLatin1String(file) +
+                     QStringLiteral(".wav");
+    return suoni;
+}
+
+SuonatoreQt::SuonatoreQt() : altoparlante_(std::make_unique<Altoparlante>()) {}
+
 SuonatoreQt::~SuonatoreQt() = default;
 
 void SuonatoreQt::precarica(const QStringList &percorsi)
 {
-    for (const QString &percorso : percorsi)
-        effetto(percorso);
+    const SuonoPcm *primo = nullptr;
+    for (const QString &percorso : percorsi) {
+        const SuonoPcm *letto = suono(percorso);
+        if (!primo)
+            primo = letto;
+    }
+    if (primo)
+        altoparlante_->prepara(*primo);
 }
 
-QSoundEffect *SuonatoreQt::effetto(const QString &percorso)
+const SuonoPcm *SuonatoreQt::suono(const QString &percorso)
 {
-    auto trovato = effetti_.find(percorso);
-    if (trovato != effetti_.end())
-        return trovato->second.get();
+    auto trovato = suoni_.find(percorso);
+    if (trovato != suoni_.end())
+        return &trovato->second;
     // A missing or unreadable file stays silent, and is looked for again next time.
-    const QFileInfo file(percorso);
-    if (!file.isFile() || !file.isReadable())
+    QFile file(percorso);
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
         return nullptr;
-    auto nuovo = std::make_unique<QSoundEffect>();
-    nuovo->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
-    return effetti_.emplace(percorso, std::move(nuovo)).first->second.get();
+    std::optional<SuonoPcm> letto = LeggiWav(file.readAll());
+    if (!letto)
+        return nullptr;
+    return &suoni_.emplace(percorso, std::move(*letto)).first->second;
 }
 
 void SuonatoreQt::suona(const QString &percorso)
 {
-    for (auto &[nome, altro] : effetti_) {
-        if (altro->isPlaying())
-            altro->stop();
-    }
-    if (QSoundEffect *scelto = effetto(percorso))
-        scelto->play();
+    altoparlante_->metti(suono(percorso));
 }

@@ -59,11 +59,7 @@ int main(int argc, char *argv[])
     DialoghiQt dialoghi;
     SuonatoreQt suonatore;
     const QString cartella = QCoreApplication::applicationDirPath();
-    QStringList suoni;
-    for (const char *file : {"si1", "si2", "si3", "si4", "no"})
-        suoni << cartella + QStringLiteral("/suoni/") + QLatin1String(file) +
-                     QStringLiteral(".wav");
-    suonatore.precarica(suoni);
+    suonatore.precarica(SuoniDelProgramma(cartella));
 
     Ambiente ambiente(casuale, suonatore, dialoghi,
                       {QString::fromUtf8(reinterpret_cast<const char *>(TRILVANO_NOME_AUTORE)),

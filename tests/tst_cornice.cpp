@@ -2,6 +2,7 @@
 // the draws, the palette, the counters and the scaling of the design.
 #include "Casuale.h"
 #include "Design.h"
+#include "LetturaWav.h"
 #include "NumeroScritto.h"
 #include "Stato.h"
 #include "Tavolozza.h"
@@ -23,6 +24,8 @@ private slots:
     void formaConSegno();
     void scala_data();
     void scala();
+    void letturaWav_data();
+    void letturaWav();
 };
 
 void TestCornice::numeroScritto_data()
@@ -164,6 +167,87 @@ void TestCornice::scala()
     QFETCH(QRect, twips);
     QFETCH(QRect, pixel);
     QCOMPARE(Design::InPixel(twips, Design::Scala(schermo), schermo.width()), pixel);
+}
+
+namespace {
+
+QByteArray Parola(quint32 valore, int byte)
+{
+    QByteArray risultato;
+    for (int i = 0; i < byte; ++i)
+        risultato.append(char((valore >> (8 * i)) & 0xff));
+    return risultato;
+}
+
+QByteArray Pezzo(const QByteArray &nome, const QByteArray &contenuto)
+{
+    QByteArray pezzo = nome + Parola(quint32(contenuto.size()), 4) + contenuto;
+    if (contenuto.size() % 2)
+        pezzo.append('\0');
+    return pezzo;
+}
+
+QByteArray Formato(quint16 codifica, quint16 canali, quint32 campionamento, quint16 bit)
+{
+    const quint16 blocco = quint16(canali * bit / 8);
+    return Pezzo("fmt ", Parola(codifica, 2) + Parola(canali, 2) + Parola(campionamento, 4) +
+                             Parola(campionamento * blocco, 4) + Parola(blocco, 2) +
+                             Parola(bit, 2));
+}
+
+QByteArray Riff(const QByteArray &pezzi)
+{
+    return "RIFF" + Parola(quint32(pezzi.size() + 4), 4) + "WAVE" + pezzi;
+}
+
+} // namespace
+
+void TestCornice::letturaWav_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("campionamento"); // 0: not read
+    QTest::addColumn<int>("canali");
+    QTest::addColumn<QByteArray>("campioni");
+
+    const QByteArray quattro("\x01\x00\xff\x7f\x00\x80\x10\x00", 8);
+    QTest::newRow("mono") << Riff(Formato(1, 1, 44100, 16) + Pezzo("data", quattro)) << 44100 << 1
+                          << quattro;
+    QTest::newRow("stereo at 48 kHz")
+        << Riff(Formato(1, 2, 48000, 16) + Pezzo("data", quattro)) << 48000 << 2 << quattro;
+    QTest::newRow("unknown chunks are skipped, odd ones padded")
+        << Riff(Pezzo("LIST", "abc") + Formato(1, 1, 22050, 16) + Pezzo("fact", "1234") +
+                Pezzo("data", quattro))
+        << 22050 << 1 << quattro;
+    QTest::newRow("data cut short keeps whole frames")
+        << Riff(Formato(1, 2, 44100, 16) + Pezzo("data", quattro)).chopped(2) << 44100 << 2
+        << quattro.left(4);
+    QTest::newRow("8-bit") << Riff(Formato(1, 1, 44100, 8) + Pezzo("data", quattro)) << 0 << 0
+                           << QByteArray();
+    QTest::newRow("float") << Riff(Formato(3, 1, 44100, 32) + Pezzo("data", quattro)) << 0 << 0
+                           << QByteArray();
+    QTest::newRow("no format") << Riff(Pezzo("data", quattro)) << 0 << 0 << QByteArray();
+    QTest::newRow("no samples") << Riff(Formato(1, 1, 44100, 16) + Pezzo("data", {})) << 0 << 0
+                                << QByteArray();
+    QTest::newRow("not a WAV file") << QByteArray("RIFX0000WAVEfmt ") << 0 << 0 << QByteArray();
+    QTest::newRow("empty") << QByteArray() << 0 << 0 << QByteArray();
+    QTest::newRow("chunk longer than the file")
+        << Riff(Formato(1, 1, 44100, 16) + "data" + Parola(0xfffffff0u, 4) + quattro) << 44100 << 1
+        << quattro;
+}
+
+void TestCornice::letturaWav()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, campionamento);
+    QFETCH(int, canali);
+    QFETCH(QByteArray, campioni);
+    const std::optional<SuonoPcm> letto = LeggiWav(file);
+    QCOMPARE(letto.has_value(), campionamento != 0);
+    if (!letto)
+        return;
+    QCOMPARE(letto->campionamento, campionamento);
+    QCOMPARE(letto->canali, canali);
+    QCOMPARE(letto->campioni, campioni);
 }
 
 QTEST_APPLESS_MAIN(TestCornice)

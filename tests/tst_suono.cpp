@@ -3,8 +3,6 @@
 // files it is still a right answer, in silence).
 #include "Banco.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,18 +21,10 @@ class TestSuono : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void rispostaGiustaSiSente();
     void suonoChiestoMentreSiCarica();
     void senzaFileSilenzio();
 };
-
-void TestSuono::initTestCase()
-{
-    // The list of devices arrives from the server a moment after start.
-    QTRY_VERIFY_WITH_TIMEOUT(!QMediaDevices::audioOutputs().isEmpty(), 5000);
-    QVERIFY(QMediaDevices::defaultAudioOutput().id().contains("prova"));
-}
 
 void TestSuono::rispostaGiustaSiSente()
 {
@@ -43,10 +33,7 @@ void TestSuono::rispostaGiustaSiSente()
     SuonatoreQt suonatore;
     const QString cartella = QStringLiteral(TRILVANO_CARTELLA_PROGRAMMA);
     // As the program does at start: the sounds are loaded before the first answer.
-    QStringList suoni;
-    for (const char *file : {"si1", "si2", "si3", "si4", "no"})
-        suoni << cartella + QStringLiteral("/suoni/%1.wav").arg(QLatin1String(file));
-    suonatore.precarica(suoni);
+    suonatore.precarica(SuoniDelProgramma(cartella));
     Ambiente ambiente(casuale, suonatore, dialoghi, {}, cartella);
     RegistraSchermate(ambiente.navigatore);
     QTest::qWait(500);

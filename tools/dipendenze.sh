@@ -5,11 +5,12 @@ set -euo pipefail
 
 pacchetti=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev libpulse-dev
   qt6-translations-l10n fonts-liberation2
 )
 if [[ "${1:-}" == "--prove" ]]; then
   pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox xclip
+    pipewire pipewire-pulse wireplumber dbus-daemon
     dbus at-spi2-core python3-pyatspi
     openbox weston qt6-wayland desktop-file-utils appstream dpkg-dev file lintian)
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.

@@ -12,6 +12,7 @@ trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf
 # shellcheck source=server.sh
 source "$(dirname "$0")/server.sh"
 avvia_pulseaudio "$cartella" prova
+[[ $(pactl get-default-sink) == prova ]] || { echo "the null sink is not the default one" >&2; exit 1; }
 
 # Runs one case of the test while recording the monitor; prints the loudest sample heard.
 ascolta() {

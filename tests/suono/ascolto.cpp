@@ -1,0 +1,387 @@
+// Lays a recording of the sound server beside the log of the sounds asked for, and tells whether
+// each one was heard: starting within 50 ms of its request, and playing whole until it ends or
+// the next one takes its place.
+//
+// The recording's clock is aligned on the requests: it drifts from the wall clock and may jump
+// (a sound server that skips cycles of an idle sink records less time than passed), so each
+// sound is judged against the offset of the sounds found just before it or just after it. A
+// single sound late or early is caught; a latency that moves for good is taken for the clock
+// (the benchmark measures the latency itself). Onsets are found by matching the head of the
+// expected sound, so a new sound that cuts the one playing is found as well as one that
+// follows silence.
+//
+// Usage: ascolto <recording> <recording start ns> <log> <sound folder> <check from ns> <minimum>
+//   recording: raw 16-bit little-endian mono at 44100 Hz; sound folder: NAME.raw in that same
+//   form for every NAME.wav in the log; only requests at or after "check from" are judged, and
+//   fewer than "minimum" of them fails.
+// Standard library only, so that it judges the program's player without sharing its code.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double Campionamento = 44100.0;
+constexpr int Fattore = 4;                         // decimation of the coarse search
+constexpr auto Testa = std::size_t(0.100 * 44100); // the part of a sound matched to find it
+constexpr double Tolleranza = 0.050;               // s, how late or early a sound may start
+constexpr double RicercaIndietro = 4.0;            // s, how far the recording's clock may be off
+constexpr double RicercaAvanti = 1.0;
+constexpr double RicercaVicina = 0.250;   // s, where a sound is looked for once aligned
+constexpr double SogliaSomiglianza = 0.6; // normalised correlation that counts as heard
+constexpr auto Blocco = std::size_t(0.020 * 44100);
+
+using Segnale = std::vector<float>;
+
+bool Leggi(const std::string &percorso, Segnale &segnale)
+{
+    std::ifstream file(percorso, std::ios::binary);
+    if (!file)
+        return false;
+    std::vector<char> byte((std::istreambuf_iterator<char>(file)), {});
+    segnale.resize(byte.size() / 2);
+    for (std::size_t i = 0; i < segnale.size(); ++i) {
+        const auto basso = std::uint8_t(byte[2 * i]);
+        const auto alto = std::uint8_t(byte[2 * i + 1]);
+        segnale[i] = float(std::int16_t(std::uint16_t(basso | (alto << 8)))) / 32768.0f;
+    }
+    return true;
+}
+
+Segnale Decima(const Segnale &x)
+{
+    Segnale y(x.size() / Fattore);
+    for (std::size_t i = 0; i < y.size(); ++i) {
+        float somma = 0;
+        for (int k = 0; k < Fattore; ++k)
+            somma += x[Fattore * i + k];
+        y[i] = somma / Fattore;
+    }
+    return y;
+}
+
+// Normalised correlation of `modello` (n samples) with `x` from `inizio`; 0 where either is
+// silent or `x` ends too soon.
+double Somiglianza(const Segnale &x, std::int64_t inizio, const float *modello, std::size_t n)
+{
+    if (inizio < 0 || std::size_t(inizio) + n > x.size())
+        return 0.0;
+    double xy = 0, xx = 0, yy = 0;
+    const float *a = x.data() + inizio;
+    for (std::size_t i = 0; i < n; ++i) {
+        xy += double(a[i]) * modello[i];
+        xx += double(a[i]) * a[i];
+        yy += double(modello[i]) * modello[i];
+    }
+    if (xx < 1e-9 || yy < 1e-9)
+        return 0.0;
+    return xy / std::sqrt(xx * yy);
+}
+
+struct Trovato {
+    std::int64_t posizione = 0;
+    double somiglianza = 0.0;
+};
+
+// The best match of `modello` in x[da, a].
+Trovato Cerca(const Segnale &x, std::int64_t da, std::int64_t a, const float *modello,
+              std::size_t n)
+{
+    Trovato migliore;
+    for (std::int64_t p = da; p <= a; ++p) {
+        const double s = Somiglianza(x, p, modello, n);
+        if (s > migliore.somiglianza)
+            migliore = {p, s};
+    }
+    return migliore;
+}
+
+struct Suono {
+    Segnale pieno, ridotto;
+    double rmsMassimo = 0; // of its loudest block
+};
+
+struct Richiesta {
+    std::int64_t tempo; // ns
+    std::string nome;
+    const Suono *suono = nullptr;
+    double atteso = 0; // s into the recording, on the rough clock
+    bool giudicata = false;
+};
+
+double Rms(const float *x, std::size_t n)
+{
+    double e = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        e += double(x[i]) * x[i];
+    return std::sqrt(e / double(n));
+}
+
+// The onset of `suono` in x[da, a]. A chime's head looks much like itself a few periods
+// later, so the best few peaks of a match on a short head, at full rate, are all looked at with
+// the whole head.
+Trovato Individua(const Segnale &x, std::int64_t da, std::int64_t a, const Suono &suono)
+{
+    constexpr std::size_t Corta = Testa / 4;
+    std::vector<Trovato> picchi;
+    double prima = 0, adesso = Somiglianza(x, da, suono.pieno.data(), Corta);
+    for (std::int64_t p = da; p <= a; ++p) {
+        const double dopo = Somiglianza(x, p + 1, suono.pieno.data(), Corta);
+        if (adesso >= prima && adesso >= dopo && adesso > 0)
+            picchi.push_back({p, adesso});
+        prima = adesso;
+        adesso = dopo;
+    }
+    std::sort(picchi.begin(), picchi.end(),
+              [](const Trovato &p, const Trovato &q) { return p.somiglianza > q.somiglianza; });
+    // The best peaks at least 1 ms apart: the peaks of one match crowd together.
+    const std::int64_t distanza = std::llround(0.001 * Campionamento);
+    std::vector<std::int64_t> scelti;
+    Trovato migliore;
+    for (const Trovato &picco : picchi) {
+        if (scelti.size() == 8)
+            break;
+        if (std::any_of(scelti.begin(), scelti.end(),
+                        [&](std::int64_t q) { return std::abs(q - picco.posizione) < distanza; }))
+            continue;
+        scelti.push_back(picco.posizione);
+        const double intera = Somiglianza(x, picco.posizione, suono.pieno.data(), Testa);
+        if (intera > migliore.somiglianza)
+            migliore = {picco.posizione, intera};
+    }
+    return migliore;
+}
+
+struct Finestra {
+    double centro = 0;
+    std::size_t quanti = 0;
+};
+
+// The window 2 x Tolerance wide that holds the most of `valori`, and its middle.
+Finestra Addensato(std::vector<double> valori)
+{
+    std::sort(valori.begin(), valori.end());
+    std::size_t primo = 0, quanti = 0;
+    for (std::size_t i = 0, j = 0; i < valori.size(); ++i) {
+        while (j < valori.size() && valori[j] <= valori[i] + 2 * Tolleranza)
+            ++j;
+        if (j - i > quanti)
+            primo = i, quanti = j - i;
+    }
+    return {(valori[primo] + valori[primo + quanti - 1]) / 2, quanti};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 7) {
+        std::fprintf(stderr, "usage: ascolto <recording> <start ns> <log> <sound folder> "
+                             "<check from ns> <minimum>\n");
+        return 2;
+    }
+    Segnale registrazione;
+    if (!Leggi(argv[1], registrazione)) {
+        std::fprintf(stderr, "cannot read the recording %s\n", argv[1]);
+        return 2;
+    }
+    const std::int64_t inizioRegistrazione = std::stoll(argv[2]);
+    const std::int64_t controllaDa = std::stoll(argv[5]);
+    const int minimo = std::stoi(argv[6]);
+    const Segnale ridotta = Decima(registrazione);
+    const double durata = double(registrazione.size()) / Campionamento;
+
+    std::map<std::string, Suono> suoni;
+    std::vector<Richiesta> richieste;
+    std::ifstream registro(argv[3]);
+    std::int64_t tempo;
+    std::string percorso;
+    while (registro >> tempo && std::getline(registro >> std::ws, percorso)) {
+        const std::string nome = percorso.substr(percorso.find_last_of('/') + 1);
+        auto [voce, nuovo] = suoni.try_emplace(nome);
+        Suono &suono = voce->second;
+        if (nuovo) {
+            const std::string grezzo =
+                std::string(argv[4]) + "/" + nome.substr(0, nome.find_last_of('.')) + ".raw";
+            if (!Leggi(grezzo, suono.pieno) || suono.pieno.size() < Testa) {
+                std::fprintf(stderr, "cannot read the sound %s\n", grezzo.c_str());
+                return 2;
+            }
+            suono.ridotto = Decima(suono.pieno);
+            for (std::size_t b = 0; b + Blocco <= suono.pieno.size(); b += Blocco)
+                suono.rmsMassimo = std::max(suono.rmsMassimo, Rms(&suono.pieno[b], Blocco));
+        }
+        Richiesta r;
+        r.tempo = tempo;
+        r.nome = nome;
+        r.suono = &suono;
+        r.atteso = double(tempo - inizioRegistrazione) * 1e-9;
+        richieste.push_back(r);
+    }
+    std::printf("recording of %.1f s, %zu sounds asked for\n", durata, richieste.size());
+
+    // Sounds near their requests on the rough clock give the offset. The recording may start
+    // later than its clock says (a server may send nothing before its sink is first used), so
+    // the search reaches far back; a spread of requests is enough for it.
+    std::vector<double> ritardi;
+    const std::int64_t indietro = std::llround(RicercaIndietro * Campionamento / Fattore);
+    const std::int64_t avanti = std::llround(RicercaAvanti * Campionamento / Fattore);
+    const std::size_t passo = richieste.size() / 40 + 1;
+    for (std::size_t i = 0; i < richieste.size(); i += passo) {
+        Richiesta &r = richieste[i];
+        const std::int64_t centro = std::llround(r.atteso * Campionamento / Fattore);
+        const Trovato trovato = Cerca(ridotta, centro - indietro, centro + avanti,
+                                      r.suono->ridotto.data(), Testa / Fattore);
+        if (trovato.somiglianza >= SogliaSomiglianza)
+            ritardi.push_back(double(trovato.posizione - centro) * Fattore / Campionamento);
+    }
+    if (ritardi.empty()) {
+        std::printf("FAIL: no sound asked for is in the recording\n");
+        return 1;
+    }
+    const double grezzo = Addensato(ritardi).centro;
+
+    // The recording's clock drifts from the wall clock and may jump (a server that skips
+    // cycles of its sink records less time than passed), so the offset is followed from sound
+    // to sound: each one is looked for near its request on the offset of the few found just
+    // before it, starting from the offset of the first few requests.
+    std::vector<double> primi;
+    for (std::size_t i = 0; i < std::min<std::size_t>(10, richieste.size()); ++i) {
+        const Richiesta &r = richieste[i];
+        const std::int64_t centro = std::llround(r.atteso * Campionamento / Fattore);
+        const Trovato trovato = Cerca(ridotta, centro - indietro, centro + avanti,
+                                      r.suono->ridotto.data(), Testa / Fattore);
+        if (trovato.somiglianza >= SogliaSomiglianza)
+            primi.push_back(double(trovato.posizione - centro) * Fattore / Campionamento);
+    }
+    double corrente = primi.empty() ? grezzo : Addensato(primi).centro;
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    std::vector<std::int64_t> trovati(richieste.size(), -1);
+    std::vector<double> scarti(richieste.size(), 0.0), locali(richieste.size(), 0.0);
+    std::vector<double> recenti;
+    for (std::size_t i = 0; i < richieste.size(); ++i) {
+        const Richiesta &r = richieste[i];
+        locali[i] = corrente;
+        const double previsto = r.atteso + corrente;
+        if (previsto < 0 || previsto > durata)
+            continue;
+        // No further than halfway to its neighbours: the same sound may come 0.2 s later.
+        double prima = RicercaVicina, dopo = RicercaVicina;
+        if (i > 0)
+            prima = std::min(prima, (r.atteso - richieste[i - 1].atteso) / 2);
+        if (i + 1 < richieste.size())
+            dopo = std::min(dopo, (richieste[i + 1].atteso - r.atteso) / 2);
+        const std::int64_t centro = std::llround(previsto * Campionamento);
+        const Trovato fine = Individua(registrazione, centro - std::llround(prima * Campionamento),
+                                       centro + std::llround(dopo * Campionamento), *r.suono);
+        if (fine.somiglianza < SogliaSomiglianza)
+            continue;
+        trovati[i] = fine.posizione;
+        scarti[i] = double(fine.posizione) / Campionamento - r.atteso;
+        // One sound late or early does not move the median of the last five.
+        recenti.push_back(scarti[i]);
+        if (recenti.size() > 5)
+            recenti.erase(recenti.begin());
+        corrente = mediana(recenti);
+    }
+    if (recenti.empty()) {
+        std::printf("FAIL: no sound asked for is in the recording\n");
+        return 1;
+    }
+    const auto [minimoLocale, massimoLocale] = std::minmax_element(locali.begin(), locali.end());
+    std::printf("offset of the recording's clock from %.1f to %.1f ms\n", *minimoLocale * 1000,
+                *massimoLocale * 1000);
+
+    // On time: within 50 ms of the offset of the sounds found just before it, or of those just
+    // after it (the clock may have jumped between two sounds).
+    const auto vicini = [&](std::size_t i, int verso) {
+        std::vector<double> scelti;
+        for (std::int64_t j = std::int64_t(i) + verso;
+             j >= 0 && j < std::int64_t(richieste.size()) && scelti.size() < 6; j += verso)
+            if (trovati[std::size_t(j)] >= 0)
+                scelti.push_back(scarti[std::size_t(j)]);
+        return scelti;
+    };
+    std::vector<std::int64_t> inizi(richieste.size(), -1);
+    std::vector<double> previsti(richieste.size(), 0.0);
+    int giudicate = 0, fallite = 0;
+    double primoInizio = 1e9, ultimoInizio = -1e9;
+    for (std::size_t i = 0; i < richieste.size(); ++i) {
+        Richiesta &r = richieste[i];
+        previsti[i] = r.atteso + locali[i];
+        // Its head must fit in the recording to be found.
+        if (r.tempo < controllaDa || previsti[i] < 0 ||
+            previsti[i] + Tolleranza + double(Testa) / Campionamento > durata)
+            continue;
+        r.giudicata = true;
+        ++giudicate;
+        double ritardo = 1e9;
+        for (int verso : {-1, 1}) {
+            const std::vector<double> scelti = vicini(i, verso);
+            const double riferimento = scelti.empty() ? locali[i] : mediana(scelti);
+            if (trovati[i] >= 0 && std::abs(scarti[i] - riferimento) < std::abs(ritardo))
+                ritardo = scarti[i] - riferimento;
+        }
+        if (trovati[i] >= 0 && std::abs(ritardo) <= Tolleranza + 1e-9) {
+            inizi[i] = trovati[i];
+            primoInizio = std::min(primoInizio, ritardo);
+            ultimoInizio = std::max(ultimoInizio, ritardo);
+            continue;
+        }
+        ++fallite;
+        std::printf("FAIL: sound %zu (%s at %.3f s) not heard within 50 ms", i + 1, r.nome.c_str(),
+                    previsti[i]);
+        if (trovati[i] >= 0)
+            std::printf("; it starts %+.0f ms from its request\n", ritardo * 1000);
+        else
+            std::printf("; not found near its request\n");
+    }
+
+    // Whole: every 20 ms block of a heard sound, up to the next onset, is that sound.
+    for (std::size_t i = 0; i < richieste.size(); ++i) {
+        const Richiesta &r = richieste[i];
+        if (!r.giudicata || inizi[i] < 0)
+            continue;
+        std::int64_t fine = std::int64_t(r.suono->pieno.size());
+        if (i + 1 < richieste.size()) {
+            const std::int64_t prossimo =
+                inizi[i + 1] >= 0 ? inizi[i + 1] : std::llround(previsti[i + 1] * Campionamento);
+            // A little before the next one, which may start up to 50 ms early.
+            fine = std::min(fine, prossimo - inizi[i] - std::int64_t(Blocco));
+        }
+        // A recording that ends while it plays says nothing of the rest.
+        fine = std::min(fine, std::int64_t(registrazione.size()) - inizi[i]);
+        for (std::int64_t b = 0; b + std::int64_t(Blocco) <= fine; b += std::int64_t(Blocco)) {
+            const float *atteso = &r.suono->pieno[std::size_t(b)];
+            if (Rms(atteso, Blocco) < 0.1 * r.suono->rmsMassimo)
+                continue;
+            if (Somiglianza(registrazione, inizi[i] + b, atteso, Blocco) < SogliaSomiglianza) {
+                ++fallite;
+                std::printf("FAIL: sound %zu (%s at %.3f s) broken off after %.0f ms of %.0f\n",
+                            i + 1, r.nome.c_str(), double(inizi[i]) / Campionamento,
+                            double(b) * 1000 / Campionamento,
+                            double(r.suono->pieno.size()) * 1000 / Campionamento);
+                break;
+            }
+        }
+    }
+
+    std::printf("%d sounds judged, %d failed", giudicate, fallite);
+    if (primoInizio <= ultimoInizio)
+        std::printf("; onsets from %+.1f to %+.1f ms of the aligned requests", primoInizio * 1000,
+                    ultimoInizio * 1000);
+    std::printf("\n");
+    if (giudicate < minimo) {
+        std::printf("FAIL: fewer than %d sounds could be judged\n", minimo);
+        return 1;
+    }
+    return fallite == 0 ? 0 : 1;
+}
