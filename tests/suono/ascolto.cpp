@@ -35,6 +35,7 @@ constexpr double RicercaAvanti = 1.0;
 constexpr double RicercaVicina = 0.250;   // s, where a sound is looked for once aligned
 constexpr double SogliaSomiglianza = 0.6; // normalised correlation that counts as heard
 constexpr auto Blocco = std::size_t(0.020 * 44100);
+constexpr double InizioIncerto = 1.0; // s
 
 using Segnale = std::vector<float>;
 
@@ -317,8 +318,9 @@ int main(int argc, char **argv)
     for (std::size_t i = 0; i < richieste.size(); ++i) {
         Richiesta &r = richieste[i];
         previsti[i] = r.atteso + locali[i];
-        // Its head must fit in the recording to be found.
-        if (r.tempo < controllaDa || previsti[i] < 0 ||
+        // Its head must fit in the recording to be found; and a recorder may get the first
+        // blocks of a sink it has just joined in a burst, so the first second is not judged.
+        if (r.tempo < controllaDa || previsti[i] < InizioIncerto ||
             previsti[i] + Tolleranza + double(Testa) / Campionamento > durata)
             continue;
         r.giudicata = true;

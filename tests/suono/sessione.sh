@@ -86,10 +86,12 @@ avvia_server() {
         export DBUS_SESSION_BUS_ADDRESS=unix:path=$cartella/bus
       fi
       # The graph runs at the rate of the sounds, as the null sink of PulseAudio does: a
-      # resampled recording matches the sounds too loosely to tell their onsets apart.
+      # resampled recording matches the sounds too loosely to tell their onsets apart. Without
+      # a desktop's realtime priority, a graph cycle shorter than the default one (1024 frames)
+      # is now and then missed, which leaves a gap in the sink; so that is the shortest here.
       mkdir -p "$cartella/.config/pipewire/pipewire.conf.d"
-      echo 'context.properties = { default.clock.rate = 44100 }' \
-        >"$cartella/.config/pipewire/pipewire.conf.d/frequenza.conf"
+      echo 'context.properties = { default.clock.rate = 44100 default.clock.min-quantum = 1024 }' \
+        >"$cartella/.config/pipewire/pipewire.conf.d/grafo.conf"
       "${priorita[@]}" pipewire >>"$cartella/server.log" 2>&1 &
       server_pid+=($!)
       wireplumber >>"$cartella/server.log" 2>&1 &
@@ -160,7 +162,7 @@ case $forma in
   riavvio)
     echo "$server: stopped and started again during a session, seed $seme"
     registra "$cartella/prima.raw"
-    "$sessione" 40 "$seme" 0.3 0.7 "$cartella/richieste.log" &
+    "$sessione" 50 "$seme" 0.3 0.7 "$cartella/richieste.log" &
     programma=$!
     sleep 7
     smetti
@@ -168,12 +170,22 @@ case $forma in
     fermato=$(date +%s%N)
     sleep 4
     avvia_server
+    # The program finds the server again by itself; which sink its new stream is linked to is
+    # the server's choice (it may come before the null sink does), so the check starts once the
+    # stream plays into the null sink.
+    sink=$(pactl list short sinks | awk '$2 == "prova" { print $1 }')
+    sul_sink() { pactl list short sink-inputs | awk -v s="$sink" '$2 == s { t = 1 } END { exit !t }'; }
+    for _ in $(seq 100); do
+      sul_sink && break
+      sleep 0.1
+    done
+    sul_sink || fallisci "the program did not come back to the sound server"
     tornato=$(date +%s%N)
     registra "$cartella/dopo.raw"
     wait "$programma" || fallisci "the session ended with an error"
     programma=""
     smetti
-    [[ $(wc -l <"$cartella/richieste.log") -eq 40 ]] || fallisci "not every answer asked for a sound"
+    [[ $(wc -l <"$cartella/richieste.log") -eq 50 ]] || fallisci "not every answer asked for a sound"
     # Never held up: no pause between two answers longer than the longest asked for, by much.
     awk 'NR > 1 && $1 - prima > 0.95e9 { printf "held up for %.2f s at answer %d\n", ($1 - prima) / 1e9, NR; fermo = 1 }
          { prima = $1 } END { exit fermo }' "$cartella/richieste.log" ||
@@ -183,8 +195,8 @@ case $forma in
       "$cartella/richieste.log" || fallisci "too few answers while the server was away"
     echo "before the server went away:"
     giudica "$cartella/prima.raw" 0 5 || fallisci "$server: sounds not heard before (seed $seme)"
-    echo "after it came back (from 2 s on):"
-    giudica "$cartella/dopo.raw" $((tornato + 2000000000)) 5 ||
+    echo "after it came back (from 1 s after its stream is on the null sink):"
+    giudica "$cartella/dopo.raw" $((tornato + 1000000000)) 5 ||
       fallisci "$server: sounds not heard after the server came back (seed $seme)"
     ;;
 esac
