@@ -36,6 +36,9 @@ constexpr double RicercaVicina = 0.250;   // s, where a sound is looked for once
 constexpr double SogliaSomiglianza = 0.6; // normalised correlation that counts as heard
 constexpr auto Blocco = std::size_t(0.020 * 44100);
 constexpr double InizioIncerto = 1.0; // s
+const auto MassimoBuco = std::int64_t(0.050 * 44100);
+constexpr double RicercaLarga = 1.0; // s, either side, once the rough offset is known
+constexpr std::size_t Vicinato = 10; // requests either side that give the offset at one
 
 using Segnale = std::vector<float>;
 
@@ -232,9 +235,14 @@ int main(int argc, char **argv)
     std::vector<double> ritardi;
     const std::int64_t indietro = std::llround(RicercaIndietro * Campionamento / Fattore);
     const std::int64_t avanti = std::llround(RicercaAvanti * Campionamento / Fattore);
-    const std::size_t passo = richieste.size() / 40 + 1;
-    for (std::size_t i = 0; i < richieste.size(); i += passo) {
-        Richiesta &r = richieste[i];
+    // Only requests made while it recorded: the log may go on after the recording stopped.
+    std::vector<std::size_t> durante;
+    for (std::size_t i = 0; i < richieste.size(); ++i)
+        if (richieste[i].atteso >= 0 && richieste[i].atteso <= durata)
+            durante.push_back(i);
+    const std::size_t passo = durante.size() / 40 + 1;
+    for (std::size_t k = 0; k < durante.size(); k += passo) {
+        Richiesta &r = richieste[durante[k]];
         const std::int64_t centro = std::llround(r.atteso * Campionamento / Fattore);
         const Trovato trovato = Cerca(ridotta, centro - indietro, centro + avanti,
                                       r.suono->ridotto.data(), Testa / Fattore);
@@ -248,30 +256,41 @@ int main(int argc, char **argv)
     const double grezzo = Addensato(ritardi).centro;
 
     // The recording's clock drifts from the wall clock and may jump (a server that skips
-    // cycles of its sink records less time than passed), so the offset is followed from sound
-    // to sound: each one is looked for near its request on the offset of the few found just
-    // before it, starting from the offset of the first few requests.
-    std::vector<double> primi;
-    for (std::size_t i = 0; i < std::min<std::size_t>(10, richieste.size()); ++i) {
+    // cycles of its sink records less time than passed, a recorder may start seconds late), so
+    // the offset is taken locally.
+    // Every sound coarsely, near its request on that rough offset; the offset at a request is
+    // then where most of its neighbours' sounds lie.
+    const std::int64_t largo = std::llround(RicercaLarga * Campionamento / Fattore);
+    std::vector<double> grossi;
+    std::vector<std::size_t> diChi;
+    for (std::size_t i = 0; i < richieste.size(); ++i) {
         const Richiesta &r = richieste[i];
-        const std::int64_t centro = std::llround(r.atteso * Campionamento / Fattore);
-        const Trovato trovato = Cerca(ridotta, centro - indietro, centro + avanti,
+        // Sounds outside the recording would only match something else.
+        if (r.atteso + grezzo < 0 || r.atteso + grezzo + double(Testa) / Campionamento > durata)
+            continue;
+        const std::int64_t centro = std::llround((r.atteso + grezzo) * Campionamento / Fattore);
+        const Trovato trovato = Cerca(ridotta, centro - largo, centro + largo,
                                       r.suono->ridotto.data(), Testa / Fattore);
-        if (trovato.somiglianza >= SogliaSomiglianza)
-            primi.push_back(double(trovato.posizione - centro) * Fattore / Campionamento);
+        if (trovato.somiglianza >= SogliaSomiglianza) {
+            grossi.push_back(grezzo + double(trovato.posizione - centro) * Fattore / Campionamento);
+            diChi.push_back(i);
+        }
     }
-    double corrente = primi.empty() ? grezzo : Addensato(primi).centro;
     const auto mediana = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     };
     std::vector<std::int64_t> trovati(richieste.size(), -1);
-    std::vector<double> scarti(richieste.size(), 0.0), locali(richieste.size(), 0.0);
-    std::vector<double> recenti;
+    std::vector<double> scarti(richieste.size(), 0.0), locali(richieste.size(), grezzo);
     for (std::size_t i = 0; i < richieste.size(); ++i) {
         const Richiesta &r = richieste[i];
-        locali[i] = corrente;
-        const double previsto = r.atteso + corrente;
+        std::vector<double> vicini;
+        for (std::size_t k = 0; k < grossi.size(); ++k)
+            if (diChi[k] + Vicinato >= i && diChi[k] <= i + Vicinato)
+                vicini.push_back(grossi[k]);
+        if (!vicini.empty())
+            locali[i] = Addensato(vicini).centro;
+        const double previsto = r.atteso + locali[i];
         if (previsto < 0 || previsto > durata)
             continue;
         // No further than halfway to its neighbours: the same sound may come 0.2 s later.
@@ -287,13 +306,8 @@ int main(int argc, char **argv)
             continue;
         trovati[i] = fine.posizione;
         scarti[i] = double(fine.posizione) / Campionamento - r.atteso;
-        // One sound late or early does not move the median of the last five.
-        recenti.push_back(scarti[i]);
-        if (recenti.size() > 5)
-            recenti.erase(recenti.begin());
-        corrente = mediana(recenti);
     }
-    if (recenti.empty()) {
+    if (std::all_of(trovati.begin(), trovati.end(), [](std::int64_t t) { return t < 0; })) {
         std::printf("FAIL: no sound asked for is in the recording\n");
         return 1;
     }
@@ -361,18 +375,49 @@ int main(int argc, char **argv)
         }
         // A recording that ends while it plays says nothing of the rest.
         fine = std::min(fine, std::int64_t(registrazione.size()) - inizi[i]);
-        for (std::int64_t b = 0; b + std::int64_t(Blocco) <= fine; b += std::int64_t(Blocco)) {
+        // A sound server that misses a cycle of its graph puts one cycle of silence into the
+        // sink and goes on with the sound (PipeWire without realtime priority does, now and
+        // then); one such gap of up to 50 ms in a sound is noted, anything more fails.
+        const auto uguale = [&](std::int64_t b, std::int64_t spostamento) {
             const float *atteso = &r.suono->pieno[std::size_t(b)];
-            if (Rms(atteso, Blocco) < 0.1 * r.suono->rmsMassimo)
+            return Rms(atteso, Blocco) < 0.1 * r.suono->rmsMassimo ||
+                   Somiglianza(registrazione, inizi[i] + spostamento + b, atteso, Blocco) >=
+                       SogliaSomiglianza;
+        };
+        const auto blocco = std::int64_t(Blocco);
+        std::int64_t spostamento = 0;
+        bool buco = false;
+        for (std::int64_t b = 0; b + blocco <= fine && b + spostamento + blocco <= fine;
+             b += blocco) {
+            if (uguale(b, spostamento))
                 continue;
-            if (Somiglianza(registrazione, inizi[i] + b, atteso, Blocco) < SogliaSomiglianza) {
-                ++fallite;
-                std::printf("FAIL: sound %zu (%s at %.3f s) broken off after %.0f ms of %.0f\n",
-                            i + 1, r.nome.c_str(), double(inizi[i]) / Campionamento,
-                            double(b) * 1000 / Campionamento,
-                            double(r.suono->pieno.size()) * 1000 / Campionamento);
-                break;
+            bool ripreso = false;
+            if (!buco && b + 4 * blocco <= std::int64_t(r.suono->pieno.size())) {
+                for (std::int64_t s = 0; s <= MassimoBuco && !ripreso; ++s)
+                    ripreso = b + 2 * blocco + s + 2 * blocco <= fine &&
+                              uguale(b + 2 * blocco, spostamento + s) &&
+                              uguale(b + 3 * blocco, spostamento + s);
+                if (ripreso) {
+                    std::int64_t s = 0;
+                    while (!(uguale(b + 2 * blocco, spostamento + s) &&
+                             uguale(b + 3 * blocco, spostamento + s)))
+                        ++s;
+                    std::printf("note: sound %zu (%s at %.3f s) has a gap after %.0f ms, "
+                                "%.0f ms later from there on\n",
+                                i + 1, r.nome.c_str(), double(inizi[i]) / Campionamento,
+                                double(b) * 1000 / Campionamento, double(s) * 1000 / Campionamento);
+                    spostamento += s;
+                    buco = true;
+                    b += blocco; // the next one is the gap's too
+                    continue;
+                }
             }
+            ++fallite;
+            std::printf("FAIL: sound %zu (%s at %.3f s) broken off after %.0f ms of %.0f\n", i + 1,
+                        r.nome.c_str(), double(inizi[i]) / Campionamento,
+                        double(b) * 1000 / Campionamento,
+                        double(r.suono->pieno.size()) * 1000 / Campionamento);
+            break;
         }
     }
 
