@@ -1,5 +1,8 @@
 #include "Design.h"
 
+#include "Finestra.h"
+#include "Schermata.h"
+
 #include <QAbstractButton>
 #include <QFont>
 #include <QVariant>
@@ -62,7 +65,9 @@ double Scala(const QSize &schermo)
 
 double ScalaDi(const QWidget *controllo)
 {
-    return Scala(controllo->window()->size());
+    // The size of the screen the control is on, which fills the window.
+    const Schermata *schermata = SchermataDi(controllo);
+    return Scala(schermata ? schermata->size() : controllo->window()->size());
 }
 
 QRect InPixel(const QRect &twips, double s, int larghezzaArea)

@@ -62,8 +62,8 @@ QString Diagnosi::descrivi(const Ambiente &ambiente)
     const Schermata *corrente = ambiente.navigatore.corrente();
     int schermate = 0;
     for (const QWidget *finestra : QApplication::topLevelWidgets())
-        if (qobject_cast<const Schermata *>(finestra) && finestra->isVisible())
-            ++schermate;
+        for (const Schermata *schermata : finestra->findChildren<const Schermata *>())
+            schermate += schermata->isVisible() ? 1 : 0;
     QString riga = QStringLiteral("trilvano-stato schermata=%1 schermate=%2 esatti=%3 errati=%4")
                        .arg(corrente ? corrente->objectName() : QStringLiteral("-"))
                        .arg(schermate)

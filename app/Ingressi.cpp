@@ -52,8 +52,12 @@ bool FiltroIngressi::eventFilter(QObject *oggetto, QEvent *evento)
 {
     switch (evento->type()) {
     case QEvent::Show:
-        if (oggetto->isWidgetType() && static_cast<QWidget *>(oggetto)->isWindow())
-            segnaApparsa(static_cast<QWidget *>(oggetto)->windowHandle());
+        // A new window, or a new screen in the program's window.
+        if (oggetto->isWidgetType()) {
+            auto *controllo = static_cast<QWidget *>(oggetto);
+            if (controllo->isWindow() || controllo->inherits("Schermata"))
+                segnaApparsa(controllo->window()->windowHandle());
+        }
         break;
     // Each input event reaches its window first, then the control: look at it once, there.
     case QEvent::KeyPress:
@@ -136,11 +140,11 @@ void PreparaIngressi(QApplication &applicazione)
     QApplication::setStyle(new StileTrilvano(QApplication::style()->name()));
 }
 
-void SegnaCambio(QWidget *finestra)
+void SegnaCambio(QWidget *schermata)
 {
     // The press that made the change came before it: only a double click's second press is
     // kept out, which needs no moment on the window system's clock.
-    if (QWindow *superficie = finestra ? finestra->windowHandle() : nullptr) {
+    if (QWindow *superficie = schermata ? schermata->window()->windowHandle() : nullptr) {
         superficie->setProperty(ApparsaAlle, Adesso());
         superficie->setProperty(ApparsaIstante, QVariant());
     }

@@ -62,4 +62,4 @@ void PreparaIngressi(QApplication &applicazione);
 
 // What lies under the pointer has just changed (an answer was judged): the second press of a
 // double click that began before it must not act on it.
-void SegnaCambio(QWidget *finestra);
+void SegnaCambio(QWidget *schermata);

@@ -1,5 +1,6 @@
 #include "Navigatore.h"
 
+#include "Finestra.h"
 #include "Schermata.h"
 
 Navigatore::Navigatore(Ambiente &ambiente) : ambiente_(ambiente) {}
@@ -23,7 +24,7 @@ Schermata *Navigatore::vai(const QString &nome, Schermata *daChiudere)
         return nullptr;
     Schermata *nuova = trovata->second(ambiente_);
     corrente_ = nuova;
-    nuova->apri();
+    nuova->apri(finestra());
     if (daChiudere)
         daChiudere->chiudi();
     return nuova;
@@ -41,4 +42,11 @@ void Navigatore::esci()
 Schermata *Navigatore::corrente() const
 {
     return corrente_;
+}
+
+Finestra &Navigatore::finestra()
+{
+    if (!finestra_)
+        finestra_ = std::make_unique<Finestra>();
+    return *finestra_;
 }

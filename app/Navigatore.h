@@ -4,11 +4,14 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 
 class Ambiente;
+class Finestra;
 class Schermata;
 
-// Goes from one screen to another: the new one is shown first, then the old one is closed.
+// Goes from one screen to another in the program's window: the new one is shown first, then
+// the old one is closed.
 class Navigatore {
 public:
     using Fabbrica = std::function<Schermata *(Ambiente &)>;
@@ -22,6 +25,8 @@ public:
     // that is no longer the one on display is ignored, so that a late click cannot open two.
     Schermata *vai(const QString &nome, Schermata *daChiudere = nullptr);
     Schermata *corrente() const;
+    // The program's window, made with the first screen.
+    Finestra &finestra();
 
     // Ends the program at once.
     void esci();
@@ -31,6 +36,7 @@ public:
 private:
     Ambiente &ambiente_;
     std::map<QString, Fabbrica> fabbriche_;
+    std::unique_ptr<Finestra> finestra_;
     QPointer<Schermata> corrente_;
     std::function<void()> uscita_;
     bool uscitaChiesta_ = false;

@@ -1,5 +1,6 @@
 #include "NomiAccessibili.h"
 
+#include "Finestra.h"
 #include "Schermata.h"
 
 #include <QAccessible>
@@ -159,7 +160,7 @@ QAccessibleInterface *Fabbrica(const QString &classe, QObject *oggetto)
         // Only the screens' own labels: a message box's label may hold rich text, which Qt
         // reads better itself.
         auto *etichetta = qobject_cast<QLabel *>(oggetto);
-        if (etichetta && qobject_cast<Schermata *>(etichetta->window()))
+        if (etichetta && SchermataDi(etichetta))
             return new EtichettaAccessibile(etichetta);
         return nullptr;
     }

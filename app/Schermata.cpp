@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Design.h"
+#include "Finestra.h"
 #include "NomiAccessibili.h"
 
 #include <QCloseEvent>
@@ -11,7 +12,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmapCache>
-#include <QScreen>
 #include <QWindow>
 
 Schermata::Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesign)
@@ -44,24 +44,44 @@ void Schermata::impostaSfondo(const QColor &colore)
     area_->setPalette(tavolozza);
 }
 
-void Schermata::apri()
+void Schermata::apri(Finestra &finestra)
 {
+    // Built inside the window, so that it takes the window's size and its focus from the start.
+    finestra.accogli(this);
     caricamento();
     // Labels lie under the controls, whatever order they were made in; each kind keeps its own.
     for (QWidget *controllo : area_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (!qobject_cast<QLabel *>(controllo))
             controllo->raise();
     }
-    // Under a bare X server the full-screen state alone leaves a small window in a corner:
-    // the geometry of the screen is set as well.
-    if (QScreen *schermo = screen())
-        setGeometry(schermo->geometry());
     scala();
-    showFullScreen();
-    if (QWindow *finestra = windowHandle())
-        finestra->installEventFilter(this);
-    activateWindow();
+    finestra.mostra(this);
+    superficie_ = finestra.windowHandle();
+    if (superficie_)
+        superficie_->installEventFilter(this);
     attivazione();
+    daiIlFuoco();
+}
+
+void Schermata::daiIlFuoco()
+{
+    // The control that the screen chose, or else the first in the Tab order, as a new window
+    // would give it on activation.
+    QWidget *fuoco = focusWidget();
+    if (!fuoco || !isAncestorOf(fuoco) || !fuoco->isVisibleTo(this) || !fuoco->isEnabled()) {
+        fuoco = nullptr;
+        for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+            if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus)) {
+                fuoco = w;
+                break;
+            }
+        }
+    }
+    if (fuoco && !fuoco->hasFocus())
+        fuoco->setFocus(Qt::ActiveWindowFocusReason);
+    else if (!fuoco)
+        setFocus(Qt::ActiveWindowFocusReason);
 }
 
 Verso VersoDi(const QKeyEvent &tasto)
@@ -76,7 +96,7 @@ Verso VersoDi(const QKeyEvent &tasto)
 bool Schermata::eventFilter(QObject *oggetto, QEvent *evento)
 {
     // Every key of the screen reaches its window first, wherever the focus is.
-    if (oggetto == windowHandle() && evento->type() == QEvent::KeyPress && isEnabled())
+    if (oggetto == superficie_ && evento->type() == QEvent::KeyPress && isEnabled() && isVisible())
         return tastoDiSchermata(*static_cast<QKeyEvent *>(evento));
     return QMainWindow::eventFilter(oggetto, evento);
 }

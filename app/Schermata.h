@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
+#include <QWindow>
 
 class Ambiente;
+class Finestra;
 class QKeyEvent;
 
 // A key that builds the answer without a mouse: "+" or the up arrow puts one more on, "-" or the
@@ -11,7 +14,7 @@ class QKeyEvent;
 enum class Verso { Nessuno, Piu, Meno };
 Verso VersoDi(const QKeyEvent &tasto);
 
-// One full-screen, frameless screen of the program. Exactly one is on display at a time; it is
+// One screen of the program, filling its window. Exactly one is on display at a time; it is
 // built afresh each time it is shown and destroyed when it is left.
 class Schermata : public QMainWindow {
     Q_OBJECT
@@ -19,8 +22,8 @@ class Schermata : public QMainWindow {
 public:
     Schermata(Ambiente &ambiente, const QString &nome, quint32 sfondoDesign);
 
-    // Load, then shown over the whole screen, then activation: all before the first paint.
-    void apri();
+    // Load, then shown over the whole window, then activation: all before the first paint.
+    void apri(Finestra &finestra);
     // Closes and discards the screen; its controls take no more input meanwhile.
     void chiudi();
 
@@ -38,7 +41,7 @@ protected:
     // the screen used it.
     virtual bool tastoDiSchermata(const QKeyEvent &) { return false; }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
-    // The window system asked to close the screen (Alt+F4, the desktop's close).
+    // The window system asked to close the window (Alt+F4, the desktop's close).
     virtual void chiusuraRichiesta() = 0;
 
     // Runs a modal question or box: while it is open, a second one is never stacked.
@@ -56,10 +59,12 @@ protected:
 
 private:
     void scala();
+    void daiIlFuoco();
 
     Ambiente &ambiente_;
     QWidget *area_;
     QColor sfondo_;
+    QPointer<QWindow> superficie_;
     bool chiusaDalProgramma_ = false;
     bool dialogoAperto_ = false;
 };

@@ -293,7 +293,7 @@ void TestAbaco::form4Palline()
     // Through the window system, where a right press also asks for a context menu: the bead
     // goes, and no menu opens.
     auto *u = Controllo<QWidget>(s, "Bot_u");
-    QWindow *finestra = s->windowHandle();
+    QWindow *finestra = s->window()->windowHandle();
     const QPoint centro = u->mapTo(s, u->rect().center());
     QTest::mousePress(finestra, Qt::RightButton, Qt::NoModifier, centro);
     QTest::mouseRelease(finestra, Qt::RightButton, Qt::NoModifier, centro);

@@ -30,8 +30,8 @@ void TestGuscio::avvioApreIlMenu()
     QCOMPARE(Testo(avvio, "Label2(0)"), QStringLiteral("  Trilvano"));
     QCOMPARE(Testo(avvio, "Label2(1)"), QStringLiteral("Pelmora"));
     QCOMPARE(Testo(avvio, "Command1"), QStringLiteral("Avvio"));
-    QVERIFY(avvio->isFullScreen());
-    QVERIFY(avvio->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(avvio->window()->isFullScreen());
+    QVERIFY(avvio->window()->windowFlags() & Qt::FramelessWindowHint);
 
     banco.casuale.aggiungi({0.0});
     QTest::mouseClick(Controllo<QWidget>(avvio, "Command1"), Qt::LeftButton);
@@ -155,7 +155,8 @@ void TestGuscio::moltiGiriNonLascianoSchermate()
     }
     int schermate = 0;
     for (QWidget *finestra : QApplication::topLevelWidgets())
-        schermate += qobject_cast<Schermata *>(finestra) ? 1 : 0;
+        schermate += int(finestra->findChildren<Schermata *>().size()) +
+                     (qobject_cast<Schermata *>(finestra) ? 1 : 0);
     QCOMPARE(schermate, 1);
 }
 

@@ -48,7 +48,7 @@ namespace {
 // A key pressed and let go on the screen's window, wherever the focus is, as a keyboard does.
 void Tasto(Schermata *s, Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier)
 {
-    QTest::keyClick(s->windowHandle(), tasto, modificatori);
+    QTest::keyClick(s->window()->windowHandle(), tasto, modificatori);
 }
 
 int Palline(Schermata *s)

@@ -24,7 +24,8 @@ trap pulisci EXIT
 
 # The window covers the screen, full screen and without the window manager's frame.
 controlla_schermo() {
-  local finestra=$1 nome=$2 stato cornice motif
+  local finestra nome=$2 stato cornice motif
+  finestra=$(finestra_di "$1")
   eval "$(xdotool getwindowgeometry --shell "$finestra")"
   [[ "$X,$Y,$WIDTH,$HEIGHT" == "0,0,800,600" ]] || fallisci "$nome at $X,$Y ${WIDTH}x$HEIGHT"
   stato=$(xprop -id "$finestra" _NET_WM_STATE)

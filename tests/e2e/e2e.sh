@@ -48,7 +48,7 @@ prova_risposte() {
 }
 
 # Leaves an exercise screen through "Esci" in its menu bar (at x, 281 unless given) and "Sì";
-# prints the menu's id.
+# prints the menu's screen.
 torna_al_menu() {
   clicca "${2:-281}" 9
   rispondi_si
@@ -65,7 +65,7 @@ rispondi_si() {
 "$programma" >"$uscita/programma.log" 2>&1 &
 pid=$!
 avvio=$(attendi_nuova "")
-eval "$(xdotool getwindowgeometry --shell "$avvio")"
+eval "$(xdotool getwindowgeometry --shell "$(finestra_di "$avvio")")"
 [[ "$X,$Y,$WIDTH,$HEIGHT" == "0,0,800,600" ]] || fallisci "start screen at $X,$Y ${WIDTH}x$HEIGHT"
 foto avvio
 # The background fills the screen to its corners.
@@ -79,7 +79,7 @@ foto menu
 # --- "trova il numero in mezzo" --------------------------------------------------------
 clicca 249 30
 form17=$(attendi_nuova "$menu")
-[[ "$(xdotool getwindowname "$form17")" == "Scrivi il numero in mezzo" ]] || fallisci "not Form17"
+[[ "$(xdotool getwindowname "$(finestra_di "$form17")")" == "Scrivi il numero in mezzo" ]] || fallisci "not Form17"
 prova_risposte "Form17" 1 2 3 4 5 6 7 8
 foto form17_giusta
 
@@ -88,7 +88,7 @@ menu=$(torna_al_menu "$form17")
 # --- "scrivi il numero in lettere": words typed in small letters ---------------------------
 clicca 89 78
 form8=$(attendi_nuova "$menu")
-[[ "$(xdotool getwindowname "$form8")" == "Scrivi il numero in lettere" ]] || fallisci "not Form8"
+[[ "$(xdotool getwindowname "$(finestra_di "$form8")")" == "Scrivi il numero in lettere" ]] || fallisci "not Form8"
 prova_risposte "Form8" zero uno due tre quattro cinque sei sette otto nove
 foto form8_giusta
 menu=$(torna_al_menu "$form8")

@@ -10,18 +10,40 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 finestre() { xdotool search --onlyvisible --class trilvano 2>/dev/null | sort || true; }
 
-# Waits until the only window of the program on display is a new one; prints its id.
+# The screen on display, as "WINDOW:NAME": the program's only window on display and the screen
+# that the program says it shows (its state on SIGUSR1, written to programma.log).
+schermata() {
+  local finestra righe riga
+  finestra=$(finestre)
+  [[ -n "$finestra" && "$finestra" != *$'\n'* ]] || return 1
+  righe=$(grep -c '^trilvano-stato ' "$uscita/programma.log" 2>/dev/null || true)
+  kill -USR1 "$pid" 2>/dev/null || return 1
+  for _ in $(seq 40); do
+    riga=$(grep '^trilvano-stato ' "$uscita/programma.log" 2>/dev/null | tail -n 1)
+    if [[ $(grep -c '^trilvano-stato ' "$uscita/programma.log" 2>/dev/null || true) -gt $righe ]]; then
+      [[ "$riga" =~ schermata=([^ ]+) ]] || return 1
+      echo "$finestra:${BASH_REMATCH[1]}"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+# The window of a screen given as "WINDOW:NAME".
+finestra_di() { echo "${1%%:*}"; }
+
+# Waits until the program's only window on display shows a screen other than the one given
+# ("WINDOW:NAME", or "" for none); prints the new one as "WINDOW:NAME".
 attendi_nuova() {
   local vecchia=$1 adesso
   for _ in $(seq 100); do
-    adesso=$(finestre)
-    if [[ -n "$adesso" && "$adesso" != *$'\n'* && "$adesso" != "$vecchia" ]]; then
+    if adesso=$(schermata) && [[ "${adesso#*:}" != "${vecchia#*:}" ]]; then
       echo "$adesso"
       return 0
     fi
     sleep 0.1
   done
-  fallisci "no new screen after window $vecchia (now: $(finestre | tr '\n' ' '))"
+  fallisci "no new screen after $vecchia (now: $(finestre | tr '\n' ' '))"
 }
 
 # Waits for a message box: a second window of the program beside the screen.
@@ -36,10 +58,10 @@ attendi_domanda() {
   fallisci "no question box"
 }
 
-# Waits until the program's only window is the one given (a box has gone).
+# Waits until the program's only window is the one of the screen given (a box has gone).
 attendi_sola() {
   for _ in $(seq 100); do
-    [[ "$(finestre)" == "$1" ]] && return 0
+    [[ "$(finestre)" == "$(finestra_di "$1")" ]] && return 0
     sleep 0.1
   done
   fallisci "window $1 is not alone on display (now: $(finestre | tr '\n' ' '))"

@@ -18,7 +18,8 @@ inline qint64 AdessoNs()
         .count();
 }
 
-// Tells the moment a window's frame has been painted and handed to the window system.
+// Tells the moment a window's frame has been painted and handed to the window system, for the
+// window and for each of its direct children painted in that frame.
 //
 // Qt Widgets paint a window while they handle its Expose (the first frame of a new window) or
 // its UpdateRequest (every later one): the widgets get their Paint events inside that handling
@@ -40,7 +41,13 @@ protected:
     {
         const auto tipo = evento->type();
         if (tipo == QEvent::Paint && oggetto->isWidgetType()) {
-            dipinte_.insert(static_cast<QWidget *>(oggetto)->window());
+            // The window, and the part of it that the widget lies in: a program may show its
+            // screens one after another in the same window.
+            auto *controllo = static_cast<QWidget *>(oggetto);
+            dipinte_.insert(controllo->window());
+            while (!controllo->isWindow() && !controllo->parentWidget()->isWindow())
+                controllo = controllo->parentWidget();
+            dipinte_.insert(controllo);
             return false;
         }
         if (dentro_ || (tipo != QEvent::Expose && tipo != QEvent::UpdateRequest))

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class Schermata;
+
+// The program's one window: full screen and frameless for the whole run. Each screen is built
+// inside it and covers the one before. A screen of its own window would make the window
+// system map a new window and the program fill a new full-screen image for it, which on a
+// large screen takes longer than a frame; here every screen paints into the same one.
+class Finestra final : public QWidget {
+    Q_OBJECT
+
+public:
+    Finestra();
+
+    // Takes the screen in, hidden, sized to the window.
+    void accogli(Schermata *schermata);
+    // Shows the screen over the one before, and the window itself the first time.
+    void mostra(Schermata *schermata);
+    Schermata *schermata() const { return schermata_; }
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+    void resizeEvent(QResizeEvent *evento) override;
+
+private:
+    QPointer<Schermata> schermata_;
+    QMetaObject::Connection titolo_;
+};
+
+// The screen that a widget belongs to, or none.
+Schermata *SchermataDi(const QWidget *controllo);
