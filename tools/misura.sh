@@ -50,7 +50,7 @@ con_schermo() {
   local misure=$1 fd numero
   shift
   exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 "${misure}x24" -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd "$fd" -screen 0 "${misure}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   read -r -t 10 -u "$fd" numero || { echo "Xvfb did not start" >&2; exit 1; }
   DISPLAY=":$numero" "$@"

@@ -10,7 +10,11 @@ mkdir -p "$uscita"
 rm -f "$uscita"/*.png
 
 source "$(dirname "$0")/finestre.sh"
-fallisci() { echo "E2E FAIL: $*" >&2; exit 1; }
+fallisci() {
+  echo "E2E FAIL: $*" >&2
+  grep -v XDG_RUNTIME_DIR "$uscita/programma.log" 2>/dev/null | tail -n 20 >&2 || true
+  exit 1
+}
 
 avvia_xvfb
 pid=""

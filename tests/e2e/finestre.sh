@@ -3,6 +3,7 @@
 
 fallisci() {
   echo "FAIL: $*" >&2
+  grep -v XDG_RUNTIME_DIR "$uscita/programma.log" 2>/dev/null | tail -n 20 >&2 || true
   exit 1
 }
 

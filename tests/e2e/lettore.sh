@@ -15,6 +15,8 @@ rm -f "$uscita"/lettore_*.png "$uscita/programma.log" "$uscita/annunci.txt"
 fallisci() {
   foto "lettore_errore" 2>/dev/null || true
   echo "READER FAIL: $*" >&2
+  # What the program itself said, when it said anything.
+  grep -v XDG_RUNTIME_DIR "$uscita/programma.log" 2>/dev/null | tail -n 20 >&2 || true
   exit 1
 }
 ascolto=""

@@ -14,6 +14,8 @@ rm -f "$uscita"/mani_*.png "$uscita/programma.log"
 fallisci() {
   foto "mani_errore" 2>/dev/null || true
   echo "HANDS FAIL: $*" >&2
+  # What the program itself said, when it said anything.
+  grep -v XDG_RUNTIME_DIR "$uscita/programma.log" 2>/dev/null | tail -n 20 >&2 || true
   exit 1
 }
 trap pulisci EXIT
