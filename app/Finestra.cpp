@@ -4,6 +4,8 @@
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 Finestra::Finestra() : QWidget(nullptr, Qt::FramelessWindowHint)
 {
@@ -36,6 +38,11 @@ void Finestra::mostra(Schermata *schermata)
     activateWindow();
 }
 
+Schermata *Finestra::schermata() const
+{
+    return schermata_;
+}
+
 void Finestra::closeEvent(QCloseEvent *evento)
 {
     // Alt+F4 or the desktop's close is the screen's to answer.
@@ -60,4 +67,51 @@ Schermata *SchermataDi(const QWidget *controllo)
             return nullptr;
     }
     return nullptr;
+}
+
+namespace {
+
+class PrimoFotogramma final : public QObject {
+public:
+    PrimoFotogramma(QWindow *superficie, std::function<void()> azione)
+        : QObject(superficie), azione_(std::move(azione))
+    {
+        superficie->installEventFilter(this);
+        // A window that is never shown still gets it.
+        QTimer::singleShot(1000, this, &PrimoFotogramma::esegui);
+    }
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        const auto tipo = evento->type();
+        if ((tipo == QEvent::Expose || tipo == QEvent::UpdateRequest) &&
+            static_cast<QWindow *>(oggetto)->isExposed())
+            // The frame is painted and handed over while this event is handled: right after.
+            QTimer::singleShot(0, this, &PrimoFotogramma::esegui);
+        return false;
+    }
+
+private:
+    void esegui()
+    {
+        if (!azione_)
+            return;
+        const std::function<void()> azione = std::move(azione_);
+        azione_ = nullptr;
+        deleteLater();
+        azione();
+    }
+
+    std::function<void()> azione_;
+};
+
+} // namespace
+
+void DopoIlPrimoFotogramma(QWidget *finestra, std::function<void()> azione)
+{
+    if (QWindow *superficie = finestra->windowHandle())
+        new PrimoFotogramma(superficie, std::move(azione));
+    else
+        azione();
 }

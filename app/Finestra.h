@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class Schermata;
 
@@ -19,7 +20,7 @@ public:
     void accogli(Schermata *schermata);
     // Shows the screen over the one before, and the window itself the first time.
     void mostra(Schermata *schermata);
-    Schermata *schermata() const { return schermata_; }
+    Schermata *schermata() const;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
@@ -32,3 +33,6 @@ private:
 
 // The screen that a widget belongs to, or none.
 Schermata *SchermataDi(const QWidget *controllo);
+
+// Runs `azione` once the window's first frame is on screen, or after a second at the latest.
+void DopoIlPrimoFotogramma(QWidget *finestra, std::function<void()> azione);

@@ -250,7 +250,7 @@ QStringList SuoniDelProgramma(const QString &cartella)
     return suoni;
 }
 
-SuonatoreQt::SuonatoreQt() : altoparlante_(std::make_unique<Altoparlante>()) {}
+SuonatoreQt::SuonatoreQt() = default;
 
 SuonatoreQt::~SuonatoreQt() = default;
 
@@ -263,7 +263,16 @@ void SuonatoreQt::precarica(const QStringList &percorsi)
             primo = letto;
     }
     if (primo)
-        altoparlante_->prepara(*primo);
+        altoparlante().prepara(*primo);
+    else
+        altoparlante();
+}
+
+Altoparlante &SuonatoreQt::altoparlante()
+{
+    if (!altoparlante_)
+        altoparlante_ = std::make_unique<Altoparlante>();
+    return *altoparlante_;
 }
 
 const SuonoPcm *SuonatoreQt::suono(const QString &percorso)
@@ -283,5 +292,5 @@ const SuonoPcm *SuonatoreQt::suono(const QString &percorso)
 
 void SuonatoreQt::suona(const QString &percorso)
 {
-    altoparlante_->metti(suono(percorso));
+    altoparlante().metti(suono(percorso));
 }

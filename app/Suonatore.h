@@ -28,12 +28,14 @@ class SuonatoreQt final : public Suonatore {
 public:
     SuonatoreQt();
     ~SuonatoreQt() override;
-    // Reads the files; the connection to the server is made in the background.
+    // Reads the files and starts the connection to the server, which is made in the
+    // background; the first sound does the same when nothing was read before.
     void precarica(const QStringList &percorsi);
     void suona(const QString &percorso) override;
 
 private:
     const SuonoPcm *suono(const QString &percorso);
+    Altoparlante &altoparlante();
 
     std::map<QString, SuonoPcm> suoni_;
     std::unique_ptr<Altoparlante> altoparlante_;

@@ -3,6 +3,7 @@
 #include "Controlli.h"
 #include "Diagnosi.h"
 #include "Dialoghi.h"
+#include "Finestra.h"
 #include "Informazioni.h"
 #include "Ingressi.h"
 #include "RigaDiComando.h"
@@ -44,7 +45,6 @@ int main(int argc, char *argv[])
     QApplication applicazione(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trilvano"));
     QApplication::setDesktopFileName(QStringLiteral(TRILVANO_ID));
-    QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
     // Screens replace one another; the program ends only through the menu's question.
     QApplication::setQuitOnLastWindowClosed(false);
     PreparaIngressi(applicazione);
@@ -59,7 +59,6 @@ int main(int argc, char *argv[])
     DialoghiQt dialoghi;
     SuonatoreQt suonatore;
     const QString cartella = QCoreApplication::applicationDirPath();
-    suonatore.precarica(SuoniDelProgramma(cartella));
 
     Ambiente ambiente(casuale, suonatore, dialoghi,
                       {QString::fromUtf8(reinterpret_cast<const char *>(TRILVANO_NOME_AUTORE)),
@@ -75,6 +74,12 @@ int main(int argc, char *argv[])
         std::fflush(stderr);
     });
     ambiente.navigatore.vai(QStringLiteral("FormAvvio"));
+    // The start screen plays no sound: the sounds are read, the sound server is reached and the
+    // window's icon is drawn once its first frame is on screen, so that it appears sooner.
+    DopoIlPrimoFotogramma(&ambiente.navigatore.finestra(), [&suonatore, &cartella] {
+        QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
+        suonatore.precarica(SuoniDelProgramma(cartella));
+    });
 
     const int esito = QApplication::exec();
     // Screens closed on the way out are still waiting to be deleted.

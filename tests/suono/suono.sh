@@ -2,13 +2,19 @@
 # Runs the sound test against a PulseAudio server of its own whose only sink is a null sink,
 # and listens to the sink's monitor: a right answer must be heard, and without the sound files
 # nothing at all.
-# Usage: suono.sh <tst_suono executable>
+# The real program too, started as a child starts it: its first answer is heard.
+# Usage: suono.sh <tst_suono executable> <trilvano executable>
 set -euo pipefail
 shopt -s inherit_errexit
 prova=$1
+programma=$2
 cartella=$(mktemp -d)
-server=""
-trap 'kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf "$cartella"' EXIT
+server="" xvfb="" pid=""
+trap 'kill $pid $xvfb 2>/dev/null || true; kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf "$cartella"' EXIT
+fallisci() {
+  echo "SOUND FAIL: $*" >&2
+  exit 1
+}
 # shellcheck source=server.sh
 source "$(dirname "$0")/server.sh"
 avvia_pulseaudio "$cartella" prova
@@ -20,7 +26,11 @@ ascolta() {
   parec -d prova.monitor --format=s16le --channels=1 --rate=44100 --raw >"$registrazione" &
   local registratore=$!
   sleep 0.3
-  QT_QPA_PLATFORM=offscreen "$prova" "$1" >&2
+  if [[ $1 == programma ]]; then
+    primaRisposta
+  else
+    QT_QPA_PLATFORM=offscreen "$prova" "$1" >&2
+  fi
   sleep 0.2
   kill "$registratore"
   wait "$registratore" 2>/dev/null || true
@@ -28,6 +38,31 @@ ascolta() {
   sox -t raw -r 44100 -e signed -b 16 -c 1 "$registrazione" -n stat 2>&1 |
     awk '/Maximum amplitude/ { massimo = $3 } /Minimum amplitude/ { minimo = -$3 }
          END { print (massimo > minimo ? massimo : minimo) }'
+}
+
+# The real program in an X server of its own: "Avvio", "trova il numero in mezzo", and "0",
+# which is never the number in the middle, so the sound of a wrong answer.
+primaRisposta() {
+  # shellcheck source=../support/xvfb.sh
+  source "$(dirname "$0")/../support/xvfb.sh"
+  avvia_xvfb
+  "$programma" >"$cartella/programma.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do
+    [[ -n "$(xdotool search --onlyvisible --class trilvano 2>/dev/null)" ]] && break
+    sleep 0.1
+  done
+  sleep 0.5
+  xdotool mousemove 330 392 click 1
+  sleep 1
+  xdotool mousemove 249 30 click 1
+  sleep 1
+  xdotool type 0
+  xdotool key Return
+  sleep 1.5
+  kill "$pid" "$xvfb"
+  wait "$pid" 2>/dev/null || true
+  pid="" xvfb=""
 }
 
 # Each case with what must be heard: the whole chime (they peak near 0.84), or nothing.
@@ -43,6 +78,7 @@ done <<'CASI'
 rispostaGiustaSiSente udibile
 suonoChiestoMentreSiCarica udibile
 senzaFileSilenzio silenzio
+programma udibile
 CASI
 [[ $esito -eq 0 ]] || { echo "SOUND FAIL" >&2; exit 1; }
 echo "SOUND OK"

@@ -278,7 +278,12 @@ public:
             QEventLoop ciclo;
             ciclo_ = &ciclo;
             attesa_ = finestra;
-            QTimer::singleShot(10000, &ciclo, &QEventLoop::quit);
+            // A timer that goes with the wait: a single shot would live on for its ten seconds,
+            // thousands of them at once, and be counted in the program's memory.
+            QTimer limite;
+            limite.setSingleShot(true);
+            QObject::connect(&limite, &QTimer::timeout, &ciclo, &QEventLoop::quit);
+            limite.start(10000);
             ciclo.exec();
             ciclo_ = nullptr;
             attesa_ = nullptr;
