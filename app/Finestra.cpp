@@ -27,8 +27,11 @@ void Finestra::mostra(Schermata *schermata)
 {
     disconnect(titolo_);
     schermata_ = schermata;
-    // The window's title is the screen's, for the task bar and for a screen reader.
+    // The window's title is the screen's, for the task bar and for a screen reader; the screen
+    // bears it too, so that a screen reader following the focus into it names the new screen.
     setWindowTitle(schermata->windowTitle());
+    if (schermata->accessibleName().isEmpty())
+        schermata->setAccessibleName(schermata->windowTitle());
     titolo_ = connect(schermata, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
     schermata->setGeometry(rect());
     schermata->show();

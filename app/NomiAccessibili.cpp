@@ -156,6 +156,12 @@ QAccessibleInterface *Fabbrica(const QString &classe, QObject *oggetto)
 {
     if (classe == QLatin1String("Annuncio"))
         return new QAccessibleWidget(static_cast<QWidget *>(oggetto), QAccessible::Notification);
+    // The program's window is the frame a screen reader knows; each screen in it is a panel
+    // named after the screen.
+    if (classe == QLatin1String("Finestra"))
+        return new QAccessibleWidget(static_cast<QWidget *>(oggetto), QAccessible::Window);
+    if (classe == QLatin1String("Schermata") && !static_cast<QWidget *>(oggetto)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget *>(oggetto), QAccessible::Pane);
     if (classe == QLatin1String("QLabel")) {
         // Only the screens' own labels: a message box's label may hold rich text, which Qt
         // reads better itself.

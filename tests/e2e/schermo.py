@@ -139,6 +139,16 @@ def controlla(confronta):
     figure = []
     letti = 0
     for finestra in finestre(app):
+        # A window of the program is a frame or a dialog; the screen in a frame is a panel that
+        # bears the screen's name, which a screen reader says as the focus moves into it.
+        if finestra.getRoleName() == "frame":
+            pannelli = [o for o in visibili(finestra) if o.getRoleName() == "panel"
+                        and figlio_di(o, "frame")]
+            if len(pannelli) != 1 or pannelli[0].name != finestra.name:
+                difetti.append(f"frame {finestra.name!r}: not one panel named after it, but "
+                               f"{[p.name for p in pannelli]!r}")
+        elif finestra.getRoleName() not in ("dialog", "alert"):
+            difetti.append(f"a window of the program is a {finestra.getRoleName()}")
         for o in [finestra] + list(visibili(finestra)):
             ruolo = o.getRoleName()
             nome = o.name or ""
