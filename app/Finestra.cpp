@@ -33,17 +33,11 @@ void Finestra::mostra(Schermata *schermata)
     if (schermata->accessibleName().isEmpty())
         schermata->setAccessibleName(schermata->windowTitle());
     titolo_ = connect(schermata, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
-    schermata->setGeometry(rect());
     schermata->show();
     schermata->raise();
     if (!isVisible())
         showFullScreen();
     activateWindow();
-}
-
-Schermata *Finestra::schermata() const
-{
-    return schermata_;
 }
 
 void Finestra::closeEvent(QCloseEvent *evento)

@@ -20,7 +20,6 @@ public:
     void accogli(Schermata *schermata);
     // Shows the screen over the one before, and the window itself the first time.
     void mostra(Schermata *schermata);
-    Schermata *schermata() const;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
