@@ -1,12 +1,17 @@
 #include "Ingressi.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleHints>
+#include <QStyleOption>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -130,6 +135,52 @@ int StileTrilvano::styleHint(StyleHint suggerimento, const QStyleOption *opzione
     if (suggerimento == SH_MenuBar_AltKeyNavigation)
         return 0;
     return QProxyStyle::styleHint(suggerimento, opzione, controllo, ritorno);
+}
+
+void StileTrilvano::drawPrimitive(PrimitiveElement elemento, const QStyleOption *opzione,
+                                  QPainter *pittore, const QWidget *controllo) const
+{
+    const bool pannello = elemento == PE_PanelButtonCommand || elemento == PE_PanelLineEdit;
+    const QRect &r = opzione ? opzione->rect : QRect();
+    // Only where a kept picture lands on exactly the same pixels.
+    const QTransform &verso = pittore->deviceTransform();
+    if (!pannello || r.isEmpty() || verso.type() > QTransform::TxTranslate ||
+        verso.dx() != std::floor(verso.dx()) || verso.dy() != std::floor(verso.dy())) {
+        QProxyStyle::drawPrimitive(elemento, opzione, pittore, controllo);
+        return;
+    }
+    const qreal densita = pittore->device()->devicePixelRatioF();
+    QByteArray chiave;
+    {
+        QDataStream flusso(&chiave, QIODevice::WriteOnly);
+        flusso << int(elemento) << r.size() << densita << int(opzione->state)
+               << int(opzione->direction);
+        if (const auto *bottone = qstyleoption_cast<const QStyleOptionButton *>(opzione))
+            flusso << int(bottone->features);
+        if (const auto *cornice = qstyleoption_cast<const QStyleOptionFrame *>(opzione))
+            flusso << cornice->lineWidth << cornice->midLineWidth << int(cornice->features);
+        for (int ruolo = 0; ruolo < QPalette::NColorRoles; ++ruolo)
+            flusso << opzione->palette.color(QPalette::ColorRole(ruolo)).rgba();
+    }
+    const QPixmap *tenuto = pannelli_.object(chiave);
+    if (!tenuto) {
+        auto disegno = std::make_unique<QPixmap>(r.size() * densita);
+        disegno->setDevicePixelRatio(densita);
+        disegno->fill(Qt::transparent);
+        {
+            QPainter suDisegno(disegno.get());
+            suDisegno.translate(-r.topLeft());
+            QProxyStyle::drawPrimitive(elemento, opzione, &suDisegno, controllo);
+        }
+        const int costo = int(qint64(disegno->width()) * disegno->height() * 4 / 1024) + 1;
+        tenuto = disegno.get();
+        if (!pannelli_.insert(chiave, disegno.release(), costo)) {
+            // Larger than the whole cache: drawn directly, as the style would.
+            QProxyStyle::drawPrimitive(elemento, opzione, pittore, controllo);
+            return;
+        }
+    }
+    pittore->drawPixmap(r.topLeft(), *tenuto);
 }
 
 void PreparaIngressi(QApplication &applicazione)

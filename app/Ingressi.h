@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QCache>
 #include <QObject>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <map>
 #include <optional>
@@ -47,7 +50,12 @@ private:
     Qt::MouseButtons rilasciDaIgnorare_;
 };
 
-// The style of the program: a lone Alt does not take the keyboard into the menu bar.
+// The style of the program: a lone Alt does not take the keyboard into the menu bar; and the
+// panels of push buttons and text boxes are drawn once for each look and kept, a few of them.
+// The underlying style would keep them in the pixmap cache, which is off (see Schermata), and
+// draws them afresh on every paint otherwise: at a large size its antialiased frames are the
+// most of what an answer repaints. Its own cache keys on the palette's identity, which every
+// screen makes anew; this one keys on the colours, so the next screen finds them too.
 class StileTrilvano final : public QProxyStyle {
     Q_OBJECT
 
@@ -55,6 +63,11 @@ public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint suggerimento, const QStyleOption *opzione, const QWidget *controllo,
                   QStyleHintReturn *ritorno) const override;
+    void drawPrimitive(PrimitiveElement elemento, const QStyleOption *opzione, QPainter *pittore,
+                       const QWidget *controllo = nullptr) const override;
+
+private:
+    mutable QCache<QByteArray, QPixmap> pannelli_{2048}; // KiB
 };
 
 // Installs the filter and the style on the application.

@@ -10,7 +10,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
+#include <QStyleFactory>
 #include <QStyleHints>
+#include <QStyleOption>
 #include <QTimer>
 #include <memory>
 
@@ -24,6 +27,8 @@ private slots:
     void ogniControlloSiPuoCliccare();
     void fuocoSiVede_data();
     void fuocoSiVede();
+    void pannelliComeLoStile_data();
+    void pannelliComeLoStile();
     void barraDeiMenuConIColoriDelSistema();
     void menuChiusoRidaIlFuocoAllaRisposta();
     void boxAGrandeSchermo();
@@ -185,6 +190,75 @@ void TestIngressi::fuocoSiVede()
     QTRY_VERIFY(controllo->hasFocus());
     const QImage con = controllo->grab().toImage();
     QVERIFY(senza != con);
+}
+
+// The program's style keeps the panels of buttons and text boxes it has drawn: what it draws,
+// the first time and from what it kept, is what the style beneath draws, also when only the
+// colours change.
+void TestIngressi::pannelliComeLoStile_data()
+{
+    QTest::addColumn<int>("elemento");
+    QTest::addColumn<int>("stato");
+    const int acceso = QStyle::State_Enabled;
+    QTest::newRow("button") << int(QStyle::PE_PanelButtonCommand)
+                            << (acceso | QStyle::State_Raised);
+    QTest::newRow("button down") << int(QStyle::PE_PanelButtonCommand)
+                                 << (acceso | QStyle::State_Sunken);
+    QTest::newRow("button off") << int(QStyle::PE_PanelButtonCommand) << int(QStyle::State_Raised);
+    QTest::newRow("text box") << int(QStyle::PE_PanelLineEdit) << (acceso | QStyle::State_Sunken);
+    QTest::newRow("text box with focus")
+        << int(QStyle::PE_PanelLineEdit)
+        << (acceso | QStyle::State_Sunken | QStyle::State_HasFocus);
+}
+
+void TestIngressi::pannelliComeLoStile()
+{
+    QFETCH(int, elemento);
+    QFETCH(int, stato);
+    const std::unique_ptr<QStyle> sotto(QStyleFactory::create(QStringLiteral("Fusion")));
+    StileTrilvano stile(QStringLiteral("Fusion"));
+    const auto disegna = [&](const QStyle &con, const QColor &colore) {
+        std::unique_ptr<QStyleOption> opzione;
+        if (elemento == QStyle::PE_PanelLineEdit) {
+            auto cornice = std::make_unique<QStyleOptionFrame>();
+            cornice->lineWidth = 1;
+            opzione = std::move(cornice);
+        } else {
+            opzione = std::make_unique<QStyleOptionButton>();
+        }
+        opzione->rect = QRect(10, 7, 200, 110);
+        opzione->state = QStyle::State(stato);
+        for (auto ruolo : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::Highlight})
+            opzione->palette.setColor(ruolo, colore);
+        QImage immagine(240, 140, QImage::Format_ARGB32_Premultiplied);
+        immagine.fill(QColor(40, 90, 30));
+        QPainter pittore(&immagine);
+        pittore.translate(3, 2); // a control inside its window
+        con.drawPrimitive(QStyle::PrimitiveElement(elemento), opzione.get(), &pittore);
+        return immagine;
+    };
+    // The largest difference of one colour channel: the panel kept and then laid down may be
+    // rounded once more at its antialiased edges.
+    const auto scarto = [](const QImage &a, const QImage &b) {
+        int massimo = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                massimo =
+                    std::max({massimo, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+            }
+        return massimo;
+    };
+    QImage prima;
+    for (const QColor colore : {QColor(230, 200, 120), QColor(90, 120, 230)}) {
+        const QImage atteso = disegna(*sotto, colore);
+        if (!prima.isNull())
+            QVERIFY(scarto(atteso, prima) > 20); // the colours show in the panel
+        prima = atteso;
+        QVERIFY2(scarto(disegna(stile, colore), atteso) <= 2, "drawn the first time");
+        QVERIFY2(scarto(disegna(stile, colore), atteso) <= 2, "drawn from what was kept");
+    }
 }
 
 void TestIngressi::barraDeiMenuConIColoriDelSistema()
