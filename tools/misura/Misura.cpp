@@ -242,7 +242,7 @@ private:
 
 class Banco {
 public:
-    Banco(const QString &cartella, const std::string &monitor)
+    explicit Banco(const QString &cartella)
         : ambiente_(casuale_, suonatore_, dialoghi_, {}, cartella),
           fotogramma_([this](QWidget *finestra, qint64 istante) {
               ultimi_[finestra] = istante;
@@ -257,13 +257,17 @@ public:
         suonatore_.precarica(suoni);
         ambiente_.stato.AttendiBottone = true;
         RegistraSchermate(ambiente_.navigatore);
-        if (!monitor.empty())
-            orecchio_ = std::make_unique<Orecchio>(monitor);
     }
 
     Navigatore &navigatore() { return ambiente_.navigatore; }
     Stato &stato() { return ambiente_.stato; }
-    Orecchio *orecchio() { return orecchio_ && orecchio_->pronto() ? orecchio_.get() : nullptr; }
+    // Starts recording `monitor`; nullptr when there is none or it cannot be recorded.
+    Orecchio *ascolta(const std::string &monitor)
+    {
+        if (!monitor.empty() && !orecchio_)
+            orecchio_ = std::make_unique<Orecchio>(monitor);
+        return orecchio_ && orecchio_->pronto() ? orecchio_.get() : nullptr;
+    }
 
     // Runs `azione` and returns the milliseconds from `inizio` (by default the moment the
     // action starts) to the first frame painted after it of the screen then on display.
@@ -331,7 +335,7 @@ void Pausa(int ms)
 int Schermate(const QString &cartella, int cambi, int giri, int risposte,
               const std::string &monitor)
 {
-    Banco banco(cartella, monitor);
+    Banco banco(cartella);
     const QSize schermo = QGuiApplication::primaryScreen()->size();
     const QString dove = QStringLiteral("%1×%2").arg(schermo.width()).arg(schermo.height());
 
@@ -389,41 +393,54 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
         Pausa(50);
         auto *text1 =
             banco.navigatore().corrente()->findChild<QLineEdit *>(QStringLiteral("Text1"));
-        Orecchio *orecchio = banco.orecchio();
-        std::vector<double> facce, suoni;
-        for (int risposta = 0; risposta < risposte; ++risposta) {
-            const int numero = banco.stato().NumeroDaTrovare + (risposta % 2 ? 1 : 0);
+        // Types an answer, right and wrong in turn, and presses Enter; `invio` gets the moment.
+        int conteggio = 0;
+        const auto rispondi = [&](qint64 &invio) {
+            const int numero = banco.stato().NumeroDaTrovare + (conteggio++ % 2 ? 1 : 0);
             text1->clear();
             QTest::keyClicks(text1, QString::number(numero));
             Pausa(20);
-            // The previous sound is over: the next one is heard from its first sample.
-            while (orecchio && AdessoNs() - orecchio->ultimoSuono() < 300'000'000LL)
-                Pausa(10);
+            return [&invio, text1] {
+                invio = AdessoNs();
+                QTest::keyClick(text1, Qt::Key_Return);
+            };
+        };
+
+        // The face, with the sounds playing as on a desktop. Nothing records them meanwhile: a
+        // recorder woken every 5 ms shares the two cores with the painting and slows it down.
+        std::vector<double> facce;
+        for (int risposta = 0; risposta < risposte; ++risposta) {
             qint64 invio = 0;
-            if (orecchio)
-                orecchio->tendi();
-            facce.push_back(banco.finoAlFotogramma(
-                [&] {
-                    invio = AdessoNs();
-                    QTest::keyClick(text1, Qt::Key_Return);
-                },
-                &invio));
-            if (!orecchio)
-                continue;
-            const qint64 limite = AdessoNs() + 3'000'000'000LL;
-            while (orecchio->sentito() == 0 && AdessoNs() < limite)
-                Pausa(5);
-            if (orecchio->sentito() > 0)
-                suoni.push_back(double(orecchio->sentito() - invio) / 1e6);
+            auto premi = rispondi(invio);
+            facce.push_back(banco.finoAlFotogramma(premi, &invio));
+            Pausa(300);
         }
         Riga(QStringLiteral("Enter on an answer → face and counter painted, ") + dove,
              Tempi(facce));
-        if (orecchio)
+
+        // The sound, on as many answers again, with the sink's monitor recorded.
+        if (Orecchio *orecchio = banco.ascolta(monitor)) {
+            std::vector<double> suoni;
+            for (int risposta = 0; risposta < risposte; ++risposta) {
+                qint64 invio = 0;
+                auto premi = rispondi(invio);
+                // The previous sound is over: the next one is heard from its first sample.
+                while (AdessoNs() - orecchio->ultimoSuono() < 300'000'000LL)
+                    Pausa(10);
+                orecchio->tendi();
+                banco.finoAlFotogramma(premi, &invio);
+                const qint64 limite = AdessoNs() + 3'000'000'000LL;
+                while (orecchio->sentito() == 0 && AdessoNs() < limite)
+                    Pausa(5);
+                if (orecchio->sentito() > 0)
+                    suoni.push_back(double(orecchio->sentito() - invio) / 1e6);
+            }
             Riga(QStringLiteral("Enter on an answer → first audible sample on the sink"),
-                 suoni.size() == facce.size()
+                 int(suoni.size()) == risposte
                      ? Tempi(suoni)
                      : Tempi(suoni) + QStringLiteral(", %1 answers not heard")
-                                          .arg(facce.size() - suoni.size()));
+                                          .arg(risposte - int(suoni.size())));
+        }
     }
     return 0;
 }
