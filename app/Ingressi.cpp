@@ -163,6 +163,13 @@ void StileTrilvano::drawPrimitive(PrimitiveElement elemento, const QStyleOption 
             flusso << opzione->palette.color(QPalette::ColorRole(ruolo)).rgba();
     }
     const QPixmap *tenuto = pannelli_.object(chiave);
+    if (!tenuto && !visti_.contains(chiave)) {
+        // A look seen once may not come back (a new exercise brings new colours): it is kept
+        // from its second paint on.
+        visti_.insert(chiave, new bool(true));
+        QProxyStyle::drawPrimitive(elemento, opzione, pittore, controllo);
+        return;
+    }
     if (!tenuto) {
         auto disegno = std::make_unique<QPixmap>(r.size() * densita);
         disegno->setDevicePixelRatio(densita);

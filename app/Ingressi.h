@@ -51,11 +51,11 @@ private:
 };
 
 // The style of the program: a lone Alt does not take the keyboard into the menu bar; and the
-// panels of push buttons and text boxes are drawn once for each look and kept, a few of them.
-// The underlying style would keep them in the pixmap cache, which is off (see Schermata), and
-// draws them afresh on every paint otherwise: at a large size its antialiased frames are the
-// most of what an answer repaints. Its own cache keys on the palette's identity, which every
-// screen makes anew; this one keys on the colours, so the next screen finds them too.
+// panels of push buttons and text boxes, once drawn twice alike, are kept, a few of them. The
+// underlying style would keep them in the pixmap cache, which is off (see Schermata), and draws
+// them afresh on every paint otherwise: at a large size their antialiased frames are most of
+// what an answer repaints. Its own cache keys on the palette's identity, which every screen
+// makes anew; this one keys on the colours.
 class StileTrilvano final : public QProxyStyle {
     Q_OBJECT
 
@@ -68,6 +68,7 @@ public:
 
 private:
     mutable QCache<QByteArray, QPixmap> pannelli_{2048}; // KiB
+    mutable QCache<QByteArray, bool> visti_{256};
 };
 
 // Installs the filter and the style on the application.

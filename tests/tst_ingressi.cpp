@@ -192,9 +192,9 @@ void TestIngressi::fuocoSiVede()
     QVERIFY(senza != con);
 }
 
-// The program's style keeps the panels of buttons and text boxes it has drawn: what it draws,
-// the first time and from what it kept, is what the style beneath draws, also when only the
-// colours change.
+// The program's style keeps the panels of buttons and text boxes that it draws again: what it
+// draws, the first time, to keep and from what it kept, is what the style beneath draws, also
+// when only the colours change.
 void TestIngressi::pannelliComeLoStile_data()
 {
     QTest::addColumn<int>("elemento");
@@ -257,6 +257,7 @@ void TestIngressi::pannelliComeLoStile()
             QVERIFY(scarto(atteso, prima) > 20); // the colours show in the panel
         prima = atteso;
         QVERIFY2(scarto(disegna(stile, colore), atteso) <= 2, "drawn the first time");
+        QVERIFY2(scarto(disegna(stile, colore), atteso) <= 2, "drawn to be kept");
         QVERIFY2(scarto(disegna(stile, colore), atteso) <= 2, "drawn from what was kept");
     }
 }
