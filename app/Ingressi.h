@@ -50,12 +50,13 @@ private:
     Qt::MouseButtons rilasciDaIgnorare_;
 };
 
-// The style of the program: a lone Alt does not take the keyboard into the menu bar; and the
-// panels of push buttons and text boxes, once drawn twice alike, are kept, a few of them. The
-// underlying style would keep them in the pixmap cache, which is off (see Schermata), and draws
-// them afresh on every paint otherwise: at a large size their antialiased frames are most of
-// what an answer repaints. Its own cache keys on the palette's identity, which every screen
-// makes anew; this one keys on the colours.
+// The style of the program: a lone Alt does not take the keyboard into the menu bar; push
+// buttons and text boxes keep the system's colours for their frames whatever the screen's
+// colour; and their panels, once drawn twice alike, are kept, a few of them. The underlying
+// style would keep them in the pixmap cache, which is off (see Schermata), and draws them afresh
+// on every paint otherwise: at a large size their antialiased frames are most of what an answer
+// repaints. Its own cache keys on the palette's identity, which every screen makes anew; this
+// one keys on the colours.
 class StileTrilvano final : public QProxyStyle {
     Q_OBJECT
 
@@ -67,8 +68,11 @@ public:
                        const QWidget *controllo = nullptr) const override;
 
 private:
+    void pannello(PrimitiveElement elemento, const QStyleOption &opzione, QPainter *pittore,
+                  const QWidget *controllo) const;
+
     mutable QCache<QByteArray, QPixmap> pannelli_{2048}; // KiB
-    mutable QCache<QByteArray, bool> visti_{256};
+    mutable QCache<QByteArray, bool> visti_{64};
 };
 
 // Installs the filter and the style on the application.

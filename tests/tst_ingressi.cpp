@@ -6,6 +6,7 @@
 #include "Ingressi.h"
 
 #include <QAccessible>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -192,9 +193,10 @@ void TestIngressi::fuocoSiVede()
     QVERIFY(senza != con);
 }
 
-// The program's style keeps the panels of buttons and text boxes that it draws again: what it
-// draws, the first time, to keep and from what it kept, is what the style beneath draws, also
-// when only the colours change.
+// Buttons and text boxes take their colours from their own palette and the system's window
+// colour, never from the screen's: the program's style draws their panels as the style beneath
+// draws them with the system's window colour, whatever the screen's colour, the first time, to
+// keep them and from what it kept; and their own colours show.
 void TestIngressi::pannelliComeLoStile_data()
 {
     QTest::addColumn<int>("elemento");
@@ -217,7 +219,7 @@ void TestIngressi::pannelliComeLoStile()
     QFETCH(int, stato);
     const std::unique_ptr<QStyle> sotto(QStyleFactory::create(QStringLiteral("Fusion")));
     StileTrilvano stile(QStringLiteral("Fusion"));
-    const auto disegna = [&](const QStyle &con, const QColor &colore) {
+    const auto disegna = [&](const QStyle &con, const QColor &colore, const QColor &sfondo) {
         std::unique_ptr<QStyleOption> opzione;
         if (elemento == QStyle::PE_PanelLineEdit) {
             auto cornice = std::make_unique<QStyleOptionFrame>();
@@ -228,8 +230,9 @@ void TestIngressi::pannelliComeLoStile()
         }
         opzione->rect = QRect(10, 7, 200, 110);
         opzione->state = QStyle::State(stato);
-        for (auto ruolo : {QPalette::Window, QPalette::Button, QPalette::Base, QPalette::Highlight})
+        for (auto ruolo : {QPalette::Button, QPalette::Base, QPalette::Highlight})
             opzione->palette.setColor(ruolo, colore);
+        opzione->palette.setColor(QPalette::Window, sfondo);
         QImage immagine(240, 140, QImage::Format_ARGB32_Premultiplied);
         immagine.fill(QColor(40, 90, 30));
         QPainter pittore(&immagine);
@@ -250,15 +253,18 @@ void TestIngressi::pannelliComeLoStile()
             }
         return massimo;
     };
+    const QColor sistema = QGuiApplication::palette().color(QPalette::Window);
     QImage prima;
     for (const QColor colore : {QColor(230, 200, 120), QColor(90, 120, 230)}) {
-        const QImage atteso = disegna(*sotto, colore);
+        const QImage atteso = disegna(*sotto, colore, sistema);
         if (!prima.isNull())
-            QVERIFY(scarto(atteso, prima) > 20); // the colours show in the panel
+            QVERIFY(scarto(atteso, prima) > 20); // the control's colours show in the panel
         prima = atteso;
-        QVERIFY2(scarto(disegna(stile, colore), atteso) <= 2, "drawn the first time");
-        QVERIFY2(scarto(disegna(stile, colore), atteso) <= 2, "drawn to be kept");
-        QVERIFY2(scarto(disegna(stile, colore), atteso) <= 2, "drawn from what was kept");
+        for (const QColor schermo : {QColor(255, 128, 0), QColor(0, 192, 0), sistema}) {
+            for (const char *volta :
+                 {"drawn the first time", "drawn to be kept", "drawn from what was kept"})
+                QVERIFY2(scarto(disegna(stile, colore, schermo), atteso) <= 2, volta);
+        }
     }
 }
 
