@@ -26,8 +26,15 @@ SchermataConTesto::SchermataConTesto(Ambiente &ambiente, const DatiCornice &corn
 
 bool SchermataConTesto::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == Text1 && invio_.leggi(evento) == TastoInvio::Esito::Completo)
-        leggiRisposta();
+    if (oggetto == Text1) {
+        const TastoInvio::Esito invio = invio_.leggi(evento);
+        if (invio == TastoInvio::Esito::Completo)
+            leggiRisposta();
+        // The answer is read when Enter comes up; the box has nothing to do with it going down,
+        // and would lay out its text again for nothing while the child waits for the face.
+        if (evento->type() == QEvent::KeyPress && invio != TastoInvio::Esito::Altro)
+            return true;
+    }
     if (oggetto == Text1 && maiuscole_ && !inConversione_ && evento->type() == QEvent::KeyPress) {
         const auto *tasto = static_cast<QKeyEvent *>(evento);
         if (tasto->text().size() == 1) {
