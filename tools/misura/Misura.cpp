@@ -387,12 +387,15 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
     }
 
     if (risposte > 0) {
-        // Automatic mode: a right answer brings the next exercise at once, a wrong one stays.
-        banco.stato().AttendiBottone = false;
-        banco.apri(6); // "trova il numero in mezzo"
-        Pausa(50);
-        auto *text1 =
-            banco.navigatore().corrente()->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        // "trova il numero in mezzo", opened from the menu: after a right answer it waits for
+        // "avanti" (the program's default) or brings the next exercise at once.
+        QLineEdit *text1 = nullptr;
+        const auto apri = [&](bool attesa) {
+            banco.stato().AttendiBottone = attesa;
+            banco.apri(6);
+            Pausa(50);
+            text1 = banco.navigatore().corrente()->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        };
         // Types an answer, right and wrong in turn, and presses Enter; `invio` gets the moment.
         int conteggio = 0;
         const auto rispondi = [&](qint64 &invio) {
@@ -408,18 +411,36 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
 
         // The face, with the sounds playing as on a desktop. Nothing records them meanwhile: a
         // recorder woken every 5 ms shares the two cores with the painting and slows it down.
-        std::vector<double> facce;
-        for (int risposta = 0; risposta < risposte; ++risposta) {
-            qint64 invio = 0;
-            auto premi = rispondi(invio);
-            facce.push_back(banco.finoAlFotogramma(premi, &invio));
-            Pausa(300);
-        }
-        Riga(QStringLiteral("Enter on an answer → face and counter painted, ") + dove,
-             Tempi(facce));
+        const auto facce = [&](bool attesa) {
+            apri(attesa);
+            std::vector<double> tempi;
+            for (int risposta = 0; risposta < risposte; ++risposta) {
+                qint64 invio = 0;
+                auto premi = rispondi(invio);
+                tempi.push_back(banco.finoAlFotogramma(premi, &invio));
+                Pausa(300);
+                auto *avanti = banco.navigatore().corrente()->findChild<QAbstractButton *>(
+                    QStringLiteral("BottoneAvanti"));
+                if (attesa && avanti && avanti->isEnabled()) {
+                    avanti->click();
+                    Pausa(50);
+                }
+            }
+            banco.tornaAlMenu();
+            return tempi;
+        };
+        Riga(QStringLiteral("Enter on an answer → face and counter painted, waiting for "
+                            "\"avanti\", ") +
+                 dove,
+             Tempi(facce(true)));
+        Riga(QStringLiteral("Enter on an answer → face, counter and the next exercise in its "
+                            "new colour painted, going on at once, ") +
+                 dove,
+             Tempi(facce(false)));
 
         // The sound, on as many answers again, with the sink's monitor recorded.
         if (Orecchio *orecchio = banco.ascolta(monitor)) {
+            apri(false);
             std::vector<double> suoni;
             for (int risposta = 0; risposta < risposte; ++risposta) {
                 qint64 invio = 0;
