@@ -2,11 +2,80 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <dlfcn.h>
 #include <pulse/context.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
+
+namespace {
+
+// libpulse is opened when the first sound needs it, not when the program starts: with what it
+// loads in turn (the decoders of libsndfile among them) it is a good part of the libraries of
+// the program, and the start screen plays no sound. Without it the program stays silent.
+#define TRILVANO_FUNZIONI_PULSE(F)                                                                 \
+    F(context_connect)                                                                             \
+    F(context_disconnect)                                                                          \
+    F(context_get_state)                                                                           \
+    F(context_new)                                                                                 \
+    F(context_set_state_callback)                                                                  \
+    F(context_unref)                                                                               \
+    F(gettimeofday)                                                                                \
+    F(mainloop_api_once)                                                                           \
+    F(operation_unref)                                                                             \
+    F(rtclock_now)                                                                                 \
+    F(stream_connect_playback)                                                                     \
+    F(stream_disconnect)                                                                           \
+    F(stream_flush)                                                                                \
+    F(stream_get_state)                                                                            \
+    F(stream_new)                                                                                  \
+    F(stream_set_state_callback)                                                                   \
+    F(stream_trigger)                                                                              \
+    F(stream_unref)                                                                                \
+    F(stream_write)                                                                                \
+    F(threaded_mainloop_free)                                                                      \
+    F(threaded_mainloop_get_api)                                                                   \
+    F(threaded_mainloop_lock)                                                                      \
+    F(threaded_mainloop_new)                                                                       \
+    F(threaded_mainloop_set_name)                                                                  \
+    F(threaded_mainloop_start)                                                                     \
+    F(threaded_mainloop_stop)                                                                      \
+    F(threaded_mainloop_unlock)                                                                    \
+    F(timeval_add)                                                                                 \
+    F(usec_to_bytes)
+
+struct Pulse {
+#define F(nome) decltype(&::pa_##nome) nome = nullptr;
+    TRILVANO_FUNZIONI_PULSE(F)
+#undef F
+};
+
+const Pulse *CaricaPulse()
+{
+    static const Pulse *caricata = []() -> const Pulse * {
+        void *libreria = dlopen("libpulse.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!libreria)
+            return nullptr;
+        static Pulse funzioni;
+        bool tutte = true;
+#define F(nome)                                                                                    \
+    funzioni.nome = reinterpret_cast<decltype(funzioni.nome)>(dlsym(libreria, "pa_" #nome));       \
+    tutte = tutte && funzioni.nome;
+        TRILVANO_FUNZIONI_PULSE(F)
+#undef F
+        return tutte ? &funzioni : nullptr;
+    }();
+    return caricata;
+}
+
+// Only once CaricaPulse has given the functions: every use is behind a loop that exists.
+const Pulse &pa()
+{
+    return *CaricaPulse();
+}
+
+} // namespace
 
 // The connection to the sound server and its one playback stream, run by libpulse's own
 // thread. A sound is written whole into the stream at once, after dropping what the stream
@@ -15,20 +84,20 @@
 // every second; meanwhile sounds are not heard, and the screens never wait for any of it.
 class Altoparlante {
 public:
-    Altoparlante() : ciclo_(pa_threaded_mainloop_new())
+    Altoparlante() : ciclo_(CaricaPulse() ? pa().threaded_mainloop_new() : nullptr)
     {
         if (!ciclo_)
             return;
-        pa_threaded_mainloop_set_name(ciclo_, "suoni");
+        pa().threaded_mainloop_set_name(ciclo_, "suoni");
         // The first connection is made by the sound thread, so that start-up does not wait.
-        pa_mainloop_api_once(
-            pa_threaded_mainloop_get_api(ciclo_),
+        pa().mainloop_api_once(
+            pa().threaded_mainloop_get_api(ciclo_),
             [](pa_mainloop_api *, void *questo) {
                 static_cast<Altoparlante *>(questo)->connetti();
             },
             this);
-        if (pa_threaded_mainloop_start(ciclo_) < 0) {
-            pa_threaded_mainloop_free(ciclo_);
+        if (pa().threaded_mainloop_start(ciclo_) < 0) {
+            pa().threaded_mainloop_free(ciclo_);
             ciclo_ = nullptr;
         }
     }
@@ -37,14 +106,14 @@ public:
     {
         if (!ciclo_)
             return;
-        pa_threaded_mainloop_lock(ciclo_);
+        pa().threaded_mainloop_lock(ciclo_);
         if (riprova_)
-            pa_threaded_mainloop_get_api(ciclo_)->time_free(riprova_);
+            pa().threaded_mainloop_get_api(ciclo_)->time_free(riprova_);
         riprova_ = nullptr;
         chiudi();
-        pa_threaded_mainloop_unlock(ciclo_);
-        pa_threaded_mainloop_stop(ciclo_);
-        pa_threaded_mainloop_free(ciclo_);
+        pa().threaded_mainloop_unlock(ciclo_);
+        pa().threaded_mainloop_stop(ciclo_);
+        pa().threaded_mainloop_free(ciclo_);
     }
 
     Altoparlante(const Altoparlante &) = delete;
@@ -55,19 +124,19 @@ public:
     {
         if (!ciclo_)
             return;
-        pa_threaded_mainloop_lock(ciclo_);
+        pa().threaded_mainloop_lock(ciclo_);
         inAttesa_.clear();
         if (suono) {
             adotta(*suono);
             inAttesa_ = suono->campioni;
-            chiesto_ = pa_rtclock_now();
+            chiesto_ = pa().rtclock_now();
         }
-        if (flusso_ && pa_stream_get_state(flusso_) == PA_STREAM_READY) {
+        if (flusso_ && pa().stream_get_state(flusso_) == PA_STREAM_READY) {
             // Whatever is left of the sound playing is dropped at once.
-            Fatto(pa_stream_flush(flusso_, nullptr, nullptr));
+            Fatto(pa().stream_flush(flusso_, nullptr, nullptr));
             scrivi();
         }
-        pa_threaded_mainloop_unlock(ciclo_);
+        pa().threaded_mainloop_unlock(ciclo_);
     }
 
     // Opens the stream ahead of the first sound, in the format of the sounds.
@@ -75,16 +144,16 @@ public:
     {
         if (!ciclo_)
             return;
-        pa_threaded_mainloop_lock(ciclo_);
+        pa().threaded_mainloop_lock(ciclo_);
         adotta(suono);
-        pa_threaded_mainloop_unlock(ciclo_);
+        pa().threaded_mainloop_unlock(ciclo_);
     }
 
 private:
     static void Fatto(pa_operation *operazione)
     {
         if (operazione)
-            pa_operation_unref(operazione);
+            pa().operation_unref(operazione);
     }
 
     // The stream follows the format of the sounds (they all share one).
@@ -101,19 +170,19 @@ private:
 
     void connetti()
     {
-        pa_mainloop_api *api = pa_threaded_mainloop_get_api(ciclo_);
-        contesto_ = pa_context_new(api, "Trilvano");
+        pa_mainloop_api *api = pa().threaded_mainloop_get_api(ciclo_);
+        contesto_ = pa().context_new(api, "Trilvano");
         if (!contesto_) {
             riprovaTraPoco();
             return;
         }
-        pa_context_set_state_callback(
+        pa().context_set_state_callback(
             contesto_,
             [](pa_context *c, void *questo) {
-                static_cast<Altoparlante *>(questo)->statoContesto(pa_context_get_state(c));
+                static_cast<Altoparlante *>(questo)->statoContesto(pa().context_get_state(c));
             },
             this);
-        if (pa_context_connect(contesto_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        if (pa().context_connect(contesto_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
             chiudi();
             riprovaTraPoco();
         }
@@ -131,9 +200,9 @@ private:
 
     void riprovaTraPoco()
     {
-        pa_mainloop_api *api = pa_threaded_mainloop_get_api(ciclo_);
+        pa_mainloop_api *api = pa().threaded_mainloop_get_api(ciclo_);
         timeval quando{};
-        pa_timeval_add(pa_gettimeofday(&quando), Riprova);
+        pa().timeval_add(pa().gettimeofday(&quando), Riprova);
         if (riprova_) {
             api->time_restart(riprova_, &quando);
             return;
@@ -154,27 +223,27 @@ private:
     void apriFlusso()
     {
         if (flusso_ || formato_.rate == 0 || !contesto_ ||
-            pa_context_get_state(contesto_) != PA_CONTEXT_READY)
+            pa().context_get_state(contesto_) != PA_CONTEXT_READY)
             return;
-        flusso_ = pa_stream_new(contesto_, "suoni", &formato_, nullptr);
+        flusso_ = pa().stream_new(contesto_, "suoni", &formato_, nullptr);
         if (!flusso_)
             return;
-        pa_stream_set_state_callback(
+        pa().stream_set_state_callback(
             flusso_,
             [](pa_stream *s, void *questo) {
-                static_cast<Altoparlante *>(questo)->statoFlusso(pa_stream_get_state(s));
+                static_cast<Altoparlante *>(questo)->statoFlusso(pa().stream_get_state(s));
             },
             this);
         // A short latency asked for: the sink runs its buffer short, so that a sound starts
         // soon after it is written. The stream takes a whole sound beyond it.
         pa_buffer_attr attributi;
         attributi.maxlength = uint32_t(-1);
-        attributi.tlength = uint32_t(pa_usec_to_bytes(Latenza, &formato_));
+        attributi.tlength = uint32_t(pa().usec_to_bytes(Latenza, &formato_));
         attributi.prebuf = uint32_t(-1);
         attributi.minreq = uint32_t(-1);
         attributi.fragsize = uint32_t(-1);
-        if (pa_stream_connect_playback(flusso_, nullptr, &attributi, PA_STREAM_ADJUST_LATENCY,
-                                       nullptr, nullptr) < 0)
+        if (pa().stream_connect_playback(flusso_, nullptr, &attributi, PA_STREAM_ADJUST_LATENCY,
+                                         nullptr, nullptr) < 0)
             chiudiFlusso();
     }
 
@@ -194,14 +263,14 @@ private:
     {
         if (inAttesa_.isEmpty() || !flusso_)
             return;
-        if (pa_rtclock_now() - chiesto_ > Scaduto) {
+        if (pa().rtclock_now() - chiesto_ > Scaduto) {
             inAttesa_.clear();
             return;
         }
         // libpulse copies the samples.
-        if (pa_stream_write(flusso_, inAttesa_.constData(), size_t(inAttesa_.size()), nullptr, 0,
-                            PA_SEEK_RELATIVE) == 0)
-            Fatto(pa_stream_trigger(flusso_, nullptr, nullptr));
+        if (pa().stream_write(flusso_, inAttesa_.constData(), size_t(inAttesa_.size()), nullptr, 0,
+                              PA_SEEK_RELATIVE) == 0)
+            Fatto(pa().stream_trigger(flusso_, nullptr, nullptr));
         inAttesa_.clear();
     }
 
@@ -209,9 +278,9 @@ private:
     {
         if (!flusso_)
             return;
-        pa_stream_set_state_callback(flusso_, nullptr, nullptr);
-        pa_stream_disconnect(flusso_);
-        pa_stream_unref(flusso_);
+        pa().stream_set_state_callback(flusso_, nullptr, nullptr);
+        pa().stream_disconnect(flusso_);
+        pa().stream_unref(flusso_);
         flusso_ = nullptr;
     }
 
@@ -220,9 +289,9 @@ private:
         chiudiFlusso();
         if (!contesto_)
             return;
-        pa_context_set_state_callback(contesto_, nullptr, nullptr);
-        pa_context_disconnect(contesto_);
-        pa_context_unref(contesto_);
+        pa().context_set_state_callback(contesto_, nullptr, nullptr);
+        pa().context_disconnect(contesto_);
+        pa().context_unref(contesto_);
         contesto_ = nullptr;
         // What was asked for while the server was away is not played late.
         inAttesa_.clear();
