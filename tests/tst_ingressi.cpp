@@ -220,14 +220,13 @@ void TestIngressi::pannelliComeLoStile()
     const std::unique_ptr<QStyle> sotto(QStyleFactory::create(QStringLiteral("Fusion")));
     StileTrilvano stile(QStringLiteral("Fusion"));
     const auto disegna = [&](const QStyle &con, const QColor &colore, const QColor &sfondo) {
-        std::unique_ptr<QStyleOption> opzione;
-        if (elemento == QStyle::PE_PanelLineEdit) {
-            auto cornice = std::make_unique<QStyleOptionFrame>();
-            cornice->lineWidth = 1;
-            opzione = std::move(cornice);
-        } else {
-            opzione = std::make_unique<QStyleOptionButton>();
-        }
+        // Style options have no virtual destructor: each kind lives on the stack.
+        QStyleOptionButton bottone;
+        QStyleOptionFrame cornice;
+        cornice.lineWidth = 1;
+        QStyleOption *opzione = elemento == QStyle::PE_PanelLineEdit
+                                    ? static_cast<QStyleOption *>(&cornice)
+                                    : static_cast<QStyleOption *>(&bottone);
         opzione->rect = QRect(10, 7, 200, 110);
         opzione->state = QStyle::State(stato);
         for (auto ruolo : {QPalette::Button, QPalette::Base, QPalette::Highlight})
@@ -237,7 +236,7 @@ void TestIngressi::pannelliComeLoStile()
         immagine.fill(QColor(40, 90, 30));
         QPainter pittore(&immagine);
         pittore.translate(3, 2); // a control inside its window
-        con.drawPrimitive(QStyle::PrimitiveElement(elemento), opzione.get(), &pittore);
+        con.drawPrimitive(QStyle::PrimitiveElement(elemento), opzione, &pittore);
         return immagine;
     };
     // The largest difference of one colour channel: the panel kept and then laid down may be
