@@ -250,11 +250,7 @@ public:
                   ciclo_->quit();
           })
     {
-        QStringList suoni;
-        for (const char *file : {"si1", "si2", "si3", "si4", "no"})
-            suoni << cartella + QStringLiteral("/suoni/") + QLatin1String(file) +
-                         QStringLiteral(".wav");
-        suonatore_.precarica(suoni);
+        suonatore_.precarica(SuoniDelProgramma(cartella));
         ambiente_.stato.AttendiBottone = true;
         RegistraSchermate(ambiente_.navigatore);
     }
