@@ -1,5 +1,6 @@
 #include "Finestra.h"
 
+#include "Controlli.h"
 #include "Schermata.h"
 
 #include <QCloseEvent>
@@ -35,9 +36,27 @@ void Finestra::mostra(Schermata *schermata)
     titolo_ = connect(schermata, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
     schermata->show();
     schermata->raise();
-    if (!isVisible())
+    if (isVisible()) {
+        prendiIcona();
+    } else {
         showFullScreen();
+        // Drawing the icon's sizes would delay the first frame; nothing shows it before then.
+        DopoIlPrimoFotogramma(this, [finestra = QPointer<Finestra>(this)] {
+            if (finestra)
+                finestra->prendiIcona();
+        });
+    }
     activateWindow();
+}
+
+void Finestra::prendiIcona()
+{
+    const QString icona = schermata_ ? schermata_->iconaFinestra() : QString();
+    if (icona == icona_)
+        return;
+    icona_ = icona;
+    // An empty icon gives the window the program's again.
+    setWindowIcon(icona.isEmpty() ? QIcon() : Immagini::IconaFinestra(icona));
 }
 
 void Finestra::closeEvent(QCloseEvent *evento)

@@ -26,7 +26,10 @@ protected:
     void resizeEvent(QResizeEvent *evento) override;
 
 private:
+    void prendiIcona();
+
     QPointer<Schermata> schermata_;
+    QString icona_;
     QMetaObject::Connection titolo_;
 };
 

@@ -9,7 +9,6 @@
 FormAvvio::FormAvvio(Ambiente &ambiente)
     : Schermata(ambiente, QStringLiteral("FormAvvio"), 0x00FFFF00)
 {
-    setWindowIcon(Immagini::IconaFinestra(Immagini::Bimba));
     auto *avvio = CreaPulsanteImmagine(area(), QStringLiteral("Command1"), QStringLiteral("Avvio"),
                                        Immagini::Bimba, QRect(2730, 5355, 4425, 1065), 24);
     CreaEtichetta(area(), QStringLiteral("Label2(1)"), QStringLiteral("Pelmora"),
@@ -18,6 +17,12 @@ FormAvvio::FormAvvio(Ambiente &ambiente)
                   QRect(1440, 1200, 6975, 3615), Design::Famiglia::Arial, 72);
     connect(avvio, &QPushButton::clicked, this,
             [this] { this->ambiente().navigatore.vai(QStringLiteral("FormMenu"), this); });
+}
+
+QString FormAvvio::iconaFinestra() const
+{
+    // The picture of its button.
+    return Immagini::Bimba;
 }
 
 void FormAvvio::caricamento()

@@ -9,6 +9,8 @@ class FormAvvio final : public Schermata {
 public:
     explicit FormAvvio(Ambiente &ambiente);
 
+    QString iconaFinestra() const override;
+
 protected:
     void caricamento() override;
     void chiusuraRichiesta() override;

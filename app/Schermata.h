@@ -34,6 +34,9 @@ public:
     QColor sfondo() const { return sfondo_; }
     void impostaSfondo(const QColor &colore);
 
+    // The picture of the window's icon while this screen is on; none for the program's own.
+    virtual QString iconaFinestra() const { return {}; }
+
 protected:
     virtual void caricamento() {}
     virtual void attivazione() {}

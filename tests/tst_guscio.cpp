@@ -1,5 +1,6 @@
 // The start screen, the menu and the way between them and the exercise screens.
 #include "Banco.h"
+#include "Controlli.h"
 #include "Diagnosi.h"
 #include "FormMenu.h"
 
@@ -32,11 +33,18 @@ void TestGuscio::avvioApreIlMenu()
     QCOMPARE(Testo(avvio, "Command1"), QStringLiteral("Avvio"));
     QVERIFY(avvio->window()->isFullScreen());
     QVERIFY(avvio->window()->windowFlags() & Qt::FramelessWindowHint);
+    // The window bears the picture of "Avvio" as its icon, once its first frame is shown.
+    QWidget *finestra = avvio->window();
+    const qint64 bimba = Immagini::IconaFinestra(Immagini::Bimba).cacheKey();
+    QTRY_COMPARE(finestra->windowIcon().cacheKey(), bimba);
 
     banco.casuale.aggiungi({0.0});
     QTest::mouseClick(Controllo<QWidget>(avvio, "Command1"), Qt::LeftButton);
     QCOMPARE(banco.corrente()->objectName(), QStringLiteral("FormMenu"));
     QTRY_VERIFY(avvio.isNull());
+    // Every other screen has the program's icon.
+    QVERIFY(!finestra->testAttribute(Qt::WA_SetWindowIcon));
+    QVERIFY(finestra->windowIcon().cacheKey() != bimba);
 }
 
 void TestGuscio::menuAllaPrimaApertura()
