@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QFontMetrics>
 #include <QVariant>
 #include <QWidget>
 #include <cmath>
@@ -18,6 +19,16 @@ const char *const ProprietaIcona = "trilvanoIcona";
 int Arrotonda(double valore)
 {
     return int(std::lround(valore));
+}
+
+// The design's Windows fonts, then metric-compatible and common Linux fonts.
+QStringList Famiglie(Design::Famiglia famiglia)
+{
+    if (famiglia == Design::Famiglia::Arial)
+        return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                QStringLiteral("DejaVu Sans")};
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+            QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
 }
 
 } // namespace
@@ -34,18 +45,23 @@ void Posiziona(QWidget *controllo, int sinistra, int alto, int larghezza, int al
 void Carattere(QWidget *controllo, Famiglia famiglia, double punti, bool grassetto)
 {
     QFont carattere = controllo->font();
-    // The design's Windows fonts, then metric-compatible and common Linux fonts.
-    if (famiglia == Famiglia::Arial)
-        carattere.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                               QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
-    else
-        carattere.setFamilies({QStringLiteral("MS Sans Serif"),
-                               QStringLiteral("Microsoft Sans Serif"),
-                               QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    carattere.setFamilies(Famiglie(famiglia));
     carattere.setBold(grassetto);
     carattere.setPixelSize(std::max(1, Arrotonda(punti * 96.0 / 72.0)));
     controllo->setFont(carattere);
     controllo->setProperty(ProprietaPunti, punti);
+}
+
+void PreparaCaratteri()
+{
+    // The list of fonts and what each family resolves to are kept for the whole program; the
+    // font objects loaded here belong to this thread and are dropped with it.
+    for (const Famiglia famiglia : {Famiglia::Arial, Famiglia::MsSansSerif}) {
+        QFont carattere;
+        carattere.setFamilies(Famiglie(famiglia));
+        carattere.setBold(true);
+        QFontMetrics(carattere).height();
+    }
 }
 
 void Icona(QWidget *pulsante, int pixel)

@@ -19,6 +19,9 @@ enum class Famiglia { Arial, MsSansSerif };
 void Posiziona(QWidget *controllo, int sinistra, int alto, int larghezza, int altezza);
 // Gives a control a design font: its pixel size follows the scale of the screen.
 void Carattere(QWidget *controllo, Famiglia famiglia, double punti, bool grassetto = true);
+// Reads the system's fonts and finds the design's families among them. Safe on any thread:
+// run on a second one while the first screen is built, it takes that time off the start.
+void PreparaCaratteri();
 // Gives a picture button a picture of `pixel` pixels on the design screen.
 void Icona(QWidget *pulsante, int pixel);
 

@@ -1,6 +1,7 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Design.h"
 #include "Diagnosi.h"
 #include "Dialoghi.h"
 #include "Finestra.h"
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 int main(int argc, char *argv[])
@@ -43,6 +45,8 @@ int main(int argc, char *argv[])
     // is gone, the signal is ignored rather than fatal.
     std::signal(SIGUSR1, SIG_IGN);
     QApplication applicazione(argc, argv);
+    // The system's fonts are read on the other core while this one builds the start screen.
+    const std::jthread caratteri(Design::PreparaCaratteri);
     QApplication::setApplicationName(QStringLiteral("Trilvano"));
     QApplication::setDesktopFileName(QStringLiteral(TRILVANO_ID));
     // Screens replace one another; the program ends only through the menu's question.
