@@ -198,7 +198,10 @@ void Annuncio::annuncia(const QString &testo)
     // Screen readers speak a notification as it comes into view.
     hide();
     setAccessibleName(testo);
-    show();
+    // Nobody hears it without one, and showing a control costs the answer a round trip to the
+    // window system (Qt asks where the pointer is).
+    if (QAccessible::isActive())
+        show();
 }
 
 void InstallaNomiAccessibili()

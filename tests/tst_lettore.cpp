@@ -126,9 +126,9 @@ void TestLettore::compitoNuovoAdOgniDomanda()
              QStringLiteral("Scrivi il numero che sta tra 0 e 2"));
 }
 
-// Each judged answer shows a notification named "giusto" or "sbagliato", which a screen reader
-// speaks as it appears (the real program's test hears it on the accessibility bus); it is
-// hidden when the screen opens, and takes no clicks.
+// Each judged answer names a notification "giusto" or "sbagliato" and shows it when a screen
+// reader listens, which speaks it as it appears (the real program's test hears it on the
+// accessibility bus); it is hidden when the screen opens, and takes no clicks.
 void TestLettore::esitoAnnunciato()
 {
     Banco banco;
@@ -140,7 +140,9 @@ void TestLettore::esitoAnnunciato()
     QVERIFY(!esito->isVisible());
     QVERIFY(esito->testAttribute(Qt::WA_TransparentForMouseEvents));
     Controllo<QPushButton>(s, "Comando(1)")->click();
-    QVERIFY(esito->isVisible());
+    // Shown only to a screen reader that listens: here none does.
+    QVERIFY(!QAccessible::isActive());
+    QVERIFY(!esito->isVisible());
     QCOMPARE(accesso->text(QAccessible::Name), QStringLiteral("sbagliato"));
     banco.casuale.aggiungi({0.0});
     Controllo<QPushButton>(s, "Comando(0)")->click();
