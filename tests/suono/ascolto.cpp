@@ -3,8 +3,9 @@
 // the next one takes its place.
 //
 // The recording's clock is aligned on the requests: it drifts from the wall clock and may jump
-// (a sound server that skips cycles of an idle sink records less time than passed), so each
-// sound is judged against the offset of the sounds found just before it or just after it. A
+// (a sound server that skips cycles of an idle sink records less time than passed), so it is
+// aligned where the most sounds near each request agree, and each sound is judged against the
+// offset of the sounds found just before it or just after it. A
 // single sound late or early is caught; a latency that moves for good is taken for the clock
 // (the benchmark measures the latency itself). Onsets are found by matching the head of the
 // expected sound, so a new sound that cuts the one playing is found as well as one that
@@ -92,17 +93,71 @@ struct Trovato {
     double somiglianza = 0.0;
 };
 
-// The best match of `modello` in x[da, a].
-Trovato Cerca(const Segnale &x, std::int64_t da, std::int64_t a, const float *modello,
-              std::size_t n)
+// The normalised correlation of `modello` with `x` at every start in [da, a].
+std::vector<float> Curva(const Segnale &x, std::int64_t da, std::int64_t a, const float *modello,
+                         std::size_t n)
 {
-    Trovato migliore;
-    for (std::int64_t p = da; p <= a; ++p) {
-        const double s = Somiglianza(x, p, modello, n);
-        if (s > migliore.somiglianza)
-            migliore = {p, s};
+    std::vector<float> curva(std::size_t(std::max<std::int64_t>(0, a - da + 1)));
+    for (std::size_t j = 0; j < curva.size(); ++j)
+        curva[j] = float(Somiglianza(x, da + std::int64_t(j), modello, n));
+    return curva;
+}
+
+// The best value of `curva` within `raggio` either side of each point.
+std::vector<float> MassimoVicino(const std::vector<float> &curva, std::int64_t raggio)
+{
+    const auto n = std::int64_t(curva.size());
+    std::vector<float> massimi(curva.size());
+    std::vector<std::int64_t> coda; // indices of decreasing values, as a double-ended queue
+    std::size_t testa = 0;
+    for (std::int64_t j = 0, k = 0; j < n; ++j) {
+        for (; k < n && k <= j + raggio; ++k) {
+            while (coda.size() > testa && curva[std::size_t(coda.back())] <= curva[std::size_t(k)])
+                coda.pop_back();
+            coda.push_back(k);
+        }
+        while (coda[testa] < j - raggio)
+            ++testa;
+        massimi[std::size_t(j)] = curva[std::size_t(coda[testa])];
     }
-    return migliore;
+    return massimi;
+}
+
+// The offset that the most sounds agree on. Each of `curve` is one sound's match at every
+// offset of a common range, already widened by the tolerance; the offset where most of them
+// are heard wins, and among those the one they match best. A run of one sound at even pauses
+// matches itself shifted by a pause, but by one sound fewer at each shift: judged one by one,
+// each sound's best match could be any of the run.
+std::int64_t Accordo(const std::vector<const std::vector<float> *> &curve)
+{
+    std::size_t lunghezza = 0;
+    for (const auto *curva : curve)
+        lunghezza = std::max(lunghezza, curva->size());
+    std::vector<int> sentiti(lunghezza, 0);
+    std::vector<double> simili(lunghezza, 0.0);
+    for (std::size_t j = 0; j < lunghezza; ++j) {
+        for (const auto *curva : curve) {
+            if (j < curva->size() && (*curva)[j] >= SogliaSomiglianza) {
+                ++sentiti[j];
+                simili[j] += (*curva)[j];
+            }
+        }
+    }
+    std::size_t migliore = 0;
+    for (std::size_t j = 1; j < lunghezza; ++j)
+        if (sentiti[j] > sentiti[migliore] ||
+            (sentiti[j] == sentiti[migliore] && simili[j] > simili[migliore]))
+            migliore = j;
+    if (lunghezza == 0 || sentiti[migliore] == 0)
+        return -1;
+    // The tolerance makes the best a plateau: its middle.
+    const auto pari = [&](std::size_t j) {
+        return sentiti[j] == sentiti[migliore] && simili[j] >= simili[migliore] - 1e-4;
+    };
+    std::size_t fine = migliore;
+    while (fine + 1 < lunghezza && pari(fine + 1))
+        ++fine;
+    return std::int64_t((migliore + fine) / 2);
 }
 
 struct Suono {
@@ -161,25 +216,6 @@ Trovato Individua(const Segnale &x, std::int64_t da, std::int64_t a, const Suono
     return migliore;
 }
 
-struct Finestra {
-    double centro = 0;
-    std::size_t quanti = 0;
-};
-
-// The window 2 x Tolerance wide that holds the most of `valori`, and its middle.
-Finestra Addensato(std::vector<double> valori)
-{
-    std::sort(valori.begin(), valori.end());
-    std::size_t primo = 0, quanti = 0;
-    for (std::size_t i = 0, j = 0; i < valori.size(); ++i) {
-        while (j < valori.size() && valori[j] <= valori[i] + 2 * Tolleranza)
-            ++j;
-        if (j - i > quanti)
-            primo = i, quanti = j - i;
-    }
-    return {(valori[primo] + valori[primo + quanti - 1]) / 2, quanti};
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -229,52 +265,51 @@ int main(int argc, char **argv)
     }
     std::printf("recording of %.1f s, %zu sounds asked for\n", durata, richieste.size());
 
-    // Sounds near their requests on the rough clock give the offset. The recording may start
-    // later than its clock says (a server may send nothing before its sink is first used), so
-    // the search reaches far back; a spread of requests is enough for it.
-    std::vector<double> ritardi;
+    // The sounds near their requests on the rough clock give the offset. The recording may
+    // start later than its clock says (a server may send nothing before its sink is first
+    // used), so the search reaches far back; a spread of requests is enough for it.
     const std::int64_t indietro = std::llround(RicercaIndietro * Campionamento / Fattore);
     const std::int64_t avanti = std::llround(RicercaAvanti * Campionamento / Fattore);
+    const std::int64_t tolleranza = std::llround(Tolleranza * Campionamento / Fattore);
     // Only requests made while it recorded: the log may go on after the recording stopped.
     std::vector<std::size_t> durante;
     for (std::size_t i = 0; i < richieste.size(); ++i)
         if (richieste[i].atteso >= 0 && richieste[i].atteso <= durata)
             durante.push_back(i);
     const std::size_t passo = durante.size() / 40 + 1;
+    std::vector<std::vector<float>> curveGrezze;
     for (std::size_t k = 0; k < durante.size(); k += passo) {
-        Richiesta &r = richieste[durante[k]];
+        const Richiesta &r = richieste[durante[k]];
         const std::int64_t centro = std::llround(r.atteso * Campionamento / Fattore);
-        const Trovato trovato = Cerca(ridotta, centro - indietro, centro + avanti,
-                                      r.suono->ridotto.data(), Testa / Fattore);
-        if (trovato.somiglianza >= SogliaSomiglianza)
-            ritardi.push_back(double(trovato.posizione - centro) * Fattore / Campionamento);
+        curveGrezze.push_back(MassimoVicino(Curva(ridotta, centro - indietro, centro + avanti,
+                                                  r.suono->ridotto.data(), Testa / Fattore),
+                                            tolleranza));
     }
-    if (ritardi.empty()) {
+    std::vector<const std::vector<float> *> tutte;
+    for (const auto &curva : curveGrezze)
+        tutte.push_back(&curva);
+    const std::int64_t accordo = Accordo(tutte);
+    if (accordo < 0) {
         std::printf("FAIL: no sound asked for is in the recording\n");
         return 1;
     }
-    const double grezzo = Addensato(ritardi).centro;
+    const double grezzo = double(accordo - indietro) * Fattore / Campionamento;
 
     // The recording's clock drifts from the wall clock and may jump (a server that skips
     // cycles of its sink records less time than passed, a recorder may start seconds late), so
-    // the offset is taken locally.
-    // Every sound coarsely, near its request on that rough offset; the offset at a request is
-    // then where most of its neighbours' sounds lie.
+    // the offset is taken locally: every sound is matched near its request on that rough
+    // offset, and the offset at a request is the one its neighbours agree on.
     const std::int64_t largo = std::llround(RicercaLarga * Campionamento / Fattore);
-    std::vector<double> grossi;
-    std::vector<std::size_t> diChi;
+    std::vector<std::vector<float>> curveLocali(richieste.size());
     for (std::size_t i = 0; i < richieste.size(); ++i) {
         const Richiesta &r = richieste[i];
         // Sounds outside the recording would only match something else.
         if (r.atteso + grezzo < 0 || r.atteso + grezzo + double(Testa) / Campionamento > durata)
             continue;
         const std::int64_t centro = std::llround((r.atteso + grezzo) * Campionamento / Fattore);
-        const Trovato trovato = Cerca(ridotta, centro - largo, centro + largo,
-                                      r.suono->ridotto.data(), Testa / Fattore);
-        if (trovato.somiglianza >= SogliaSomiglianza) {
-            grossi.push_back(grezzo + double(trovato.posizione - centro) * Fattore / Campionamento);
-            diChi.push_back(i);
-        }
+        curveLocali[i] = MassimoVicino(Curva(ridotta, centro - largo, centro + largo,
+                                             r.suono->ridotto.data(), Testa / Fattore),
+                                       tolleranza);
     }
     const auto mediana = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -284,12 +319,13 @@ int main(int argc, char **argv)
     std::vector<double> scarti(richieste.size(), 0.0), locali(richieste.size(), grezzo);
     for (std::size_t i = 0; i < richieste.size(); ++i) {
         const Richiesta &r = richieste[i];
-        std::vector<double> vicini;
-        for (std::size_t k = 0; k < grossi.size(); ++k)
-            if (diChi[k] + Vicinato >= i && diChi[k] <= i + Vicinato)
-                vicini.push_back(grossi[k]);
-        if (!vicini.empty())
-            locali[i] = Addensato(vicini).centro;
+        std::vector<const std::vector<float> *> vicini;
+        for (std::size_t k = i > Vicinato ? i - Vicinato : 0;
+             k < std::min(richieste.size(), i + Vicinato + 1); ++k)
+            vicini.push_back(&curveLocali[k]);
+        const std::int64_t locale = Accordo(vicini);
+        if (locale >= 0)
+            locali[i] = grezzo + double(locale - largo) * Fattore / Campionamento;
         const double previsto = r.atteso + locali[i];
         if (previsto < 0 || previsto > durata)
             continue;
@@ -311,9 +347,16 @@ int main(int argc, char **argv)
         std::printf("FAIL: no sound asked for is in the recording\n");
         return 1;
     }
-    const auto [minimoLocale, massimoLocale] = std::minmax_element(locali.begin(), locali.end());
-    std::printf("offset of the recording's clock from %.1f to %.1f ms\n", *minimoLocale * 1000,
-                *massimoLocale * 1000);
+    // Of the sounds that fall within the recording.
+    double minimoLocale = 1e9, massimoLocale = -1e9;
+    for (std::size_t i = 0; i < richieste.size(); ++i) {
+        if (curveLocali[i].empty())
+            continue;
+        minimoLocale = std::min(minimoLocale, locali[i]);
+        massimoLocale = std::max(massimoLocale, locali[i]);
+    }
+    std::printf("offset of the recording's clock from %.1f to %.1f ms\n", minimoLocale * 1000,
+                massimoLocale * 1000);
 
     // On time: within 50 ms of the offset of the sounds found just before it, or of those just
     // after it (the clock may have jumped between two sounds).
