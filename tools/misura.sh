@@ -28,7 +28,7 @@ misura=$costruzione/tools/misura/misura
 if [[ $breve -eq 1 ]]; then
   avvii=3 cambi=50 giri=50 risposte=6
 else
-  avvii=11 cambi=1000 giri=10000 risposte=60
+  avvii=31 cambi=1000 giri=10000 risposte=120
 fi
 
 cartella=$(mktemp -d)

@@ -407,13 +407,17 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
 
         // The face, with the sounds playing as on a desktop. Nothing records them meanwhile: a
         // recorder woken every 5 ms shares the two cores with the painting and slows it down.
-        const auto facce = [&](bool attesa) {
+        // Right and wrong answers apart: going on at once, a right one also paints the next
+        // exercise, and one median over both would fall between the two.
+        std::vector<double> sbagliate;
+        const auto giuste = [&](bool attesa) {
             apri(attesa);
             std::vector<double> tempi;
             for (int risposta = 0; risposta < risposte; ++risposta) {
+                const bool giusta = conteggio % 2 == 0;
                 qint64 invio = 0;
                 auto premi = rispondi(invio);
-                tempi.push_back(banco.finoAlFotogramma(premi, &invio));
+                (giusta ? tempi : sbagliate).push_back(banco.finoAlFotogramma(premi, &invio));
                 Pausa(300);
                 auto *avanti = banco.navigatore().corrente()->findChild<QAbstractButton *>(
                     QStringLiteral("BottoneAvanti"));
@@ -425,14 +429,18 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
             banco.tornaAlMenu();
             return tempi;
         };
-        Riga(QStringLiteral("Enter on an answer → face and counter painted, waiting for "
+        const std::vector<double> attendendo = giuste(true);
+        const std::vector<double> proseguendo = giuste(false);
+        Riga(QStringLiteral("Enter on a right answer → face and counter painted, waiting for "
                             "\"avanti\", ") +
                  dove,
-             Tempi(facce(true)));
-        Riga(QStringLiteral("Enter on an answer → face, counter and the next exercise in its "
-                            "new colour painted, going on at once, ") +
+             Tempi(attendendo));
+        Riga(QStringLiteral("Enter on a wrong answer → face and counter painted, ") + dove,
+             Tempi(sbagliate));
+        Riga(QStringLiteral("Enter on a right answer → face, counter and the next exercise in "
+                            "its new colour painted, going on at once, ") +
                  dove,
-             Tempi(facce(false)));
+             Tempi(proseguendo));
 
         // The sound, on as many answers again, with the sink's monitor recorded.
         if (Orecchio *orecchio = banco.ascolta(monitor)) {
