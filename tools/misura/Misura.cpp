@@ -141,10 +141,20 @@ int Avvii(int giri, const std::string &programma, const std::string &nuda, const
                  .arg(Quantile(tempi[v], 1.0), 0, 'f', 1)
                  .arg(giri)
                  .arg(MiB(qint64(Quantile(memorie[v], 0.5)))));
-    for (std::size_t v = 1; v < varianti.size(); ++v)
+    for (std::size_t v = 1; v < varianti.size(); ++v) {
+        // Each round's own ratio too: its three runs follow one another, so a change in the
+        // load of the machine between rounds cancels out.
+        std::vector<double> rapporti;
+        for (int giro = 0; giro < giri; ++giro)
+            rapporti.push_back(tempi[0][std::size_t(giro)] / tempi[v][std::size_t(giro)]);
         Riga(QStringLiteral("Start-up ratio, Trilvano / ") + varianti[v].first,
-             QStringLiteral("%1×").arg(Quantile(tempi[0], 0.5) / Quantile(tempi[v], 0.5), 0, 'f',
-                                       2));
+             QStringLiteral("%1× (of the medians); %2× (median of the rounds' own ratios, "
+                            "%3–%4×)")
+                 .arg(Quantile(tempi[0], 0.5) / Quantile(tempi[v], 0.5), 0, 'f', 2)
+                 .arg(Quantile(rapporti, 0.5), 0, 'f', 2)
+                 .arg(Quantile(rapporti, 0.25), 0, 'f', 2)
+                 .arg(Quantile(rapporti, 0.75), 0, 'f', 2));
+    }
     return 0;
 }
 
