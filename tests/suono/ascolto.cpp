@@ -5,9 +5,9 @@
 // The recording's clock is aligned on the requests: it drifts from the wall clock and may jump
 // (a sound server that skips cycles of an idle sink records less time than passed), so it is
 // aligned where the most sounds near each request agree, and each sound is judged against the
-// offset of the sounds found just before it or just after it. A
-// single sound late or early is caught; a latency that moves for good is taken for the clock
-// (the benchmark measures the latency itself). Onsets are found by matching the head of the
+// offset of the sounds found just before it or just after it. A single sound late or early is
+// caught; a latency that moves for good is taken for the clock (the benchmark measures the
+// latency itself). Onsets are found by matching the head of the
 // expected sound, so a new sound that cuts the one playing is found as well as one that
 // follows silence.
 //
@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -123,23 +124,24 @@ std::vector<float> MassimoVicino(const std::vector<float> &curva, std::int64_t r
     return massimi;
 }
 
-// The offset that the most sounds agree on. Each of `curve` is one sound's match at every
-// offset of a common range, already widened by the tolerance; the offset where most of them
-// are heard wins, and among those the one they match best. A run of one sound at even pauses
-// matches itself shifted by a pause, but by one sound fewer at each shift: judged one by one,
-// each sound's best match could be any of the run.
-std::int64_t Accordo(const std::vector<const std::vector<float> *> &curve)
+// The offset that the most sounds agree on, as an index into the curves' common range, or -1.
+// Each curve is one sound's match at every offset of that range, already widened by the
+// tolerance (empty for a sound outside the recording); the offset where most of them are heard
+// wins, and among those the one they match best. A run of one sound at even pauses matches
+// itself shifted by a pause, but by one sound fewer at each shift: judged one by one, each
+// sound's best match could be any of the run.
+std::int64_t Accordo(std::span<const std::vector<float>> curve)
 {
     std::size_t lunghezza = 0;
-    for (const auto *curva : curve)
-        lunghezza = std::max(lunghezza, curva->size());
+    for (const auto &curva : curve)
+        lunghezza = std::max(lunghezza, curva.size());
     std::vector<int> sentiti(lunghezza, 0);
     std::vector<double> simili(lunghezza, 0.0);
-    for (std::size_t j = 0; j < lunghezza; ++j) {
-        for (const auto *curva : curve) {
-            if (j < curva->size() && (*curva)[j] >= SogliaSomiglianza) {
+    for (const auto &curva : curve) {
+        for (std::size_t j = 0; j < curva.size(); ++j) {
+            if (curva[j] >= SogliaSomiglianza) {
                 ++sentiti[j];
-                simili[j] += (*curva)[j];
+                simili[j] += curva[j];
             }
         }
     }
@@ -271,6 +273,11 @@ int main(int argc, char **argv)
     const std::int64_t indietro = std::llround(RicercaIndietro * Campionamento / Fattore);
     const std::int64_t avanti = std::llround(RicercaAvanti * Campionamento / Fattore);
     const std::int64_t tolleranza = std::llround(Tolleranza * Campionamento / Fattore);
+    // A sound's coarse match at every offset of [da, a], each within the tolerance of the best.
+    const auto intorno = [&](const Richiesta &r, std::int64_t da, std::int64_t a) {
+        return MassimoVicino(Curva(ridotta, da, a, r.suono->ridotto.data(), Testa / Fattore),
+                             tolleranza);
+    };
     // Only requests made while it recorded: the log may go on after the recording stopped.
     std::vector<std::size_t> durante;
     for (std::size_t i = 0; i < richieste.size(); ++i)
@@ -281,14 +288,9 @@ int main(int argc, char **argv)
     for (std::size_t k = 0; k < durante.size(); k += passo) {
         const Richiesta &r = richieste[durante[k]];
         const std::int64_t centro = std::llround(r.atteso * Campionamento / Fattore);
-        curveGrezze.push_back(MassimoVicino(Curva(ridotta, centro - indietro, centro + avanti,
-                                                  r.suono->ridotto.data(), Testa / Fattore),
-                                            tolleranza));
+        curveGrezze.push_back(intorno(r, centro - indietro, centro + avanti));
     }
-    std::vector<const std::vector<float> *> tutte;
-    for (const auto &curva : curveGrezze)
-        tutte.push_back(&curva);
-    const std::int64_t accordo = Accordo(tutte);
+    const std::int64_t accordo = Accordo(curveGrezze);
     if (accordo < 0) {
         std::printf("FAIL: no sound asked for is in the recording\n");
         return 1;
@@ -307,9 +309,7 @@ int main(int argc, char **argv)
         if (r.atteso + grezzo < 0 || r.atteso + grezzo + double(Testa) / Campionamento > durata)
             continue;
         const std::int64_t centro = std::llround((r.atteso + grezzo) * Campionamento / Fattore);
-        curveLocali[i] = MassimoVicino(Curva(ridotta, centro - largo, centro + largo,
-                                             r.suono->ridotto.data(), Testa / Fattore),
-                                       tolleranza);
+        curveLocali[i] = intorno(r, centro - largo, centro + largo);
     }
     const auto mediana = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -319,11 +319,10 @@ int main(int argc, char **argv)
     std::vector<double> scarti(richieste.size(), 0.0), locali(richieste.size(), grezzo);
     for (std::size_t i = 0; i < richieste.size(); ++i) {
         const Richiesta &r = richieste[i];
-        std::vector<const std::vector<float> *> vicini;
-        for (std::size_t k = i > Vicinato ? i - Vicinato : 0;
-             k < std::min(richieste.size(), i + Vicinato + 1); ++k)
-            vicini.push_back(&curveLocali[k]);
-        const std::int64_t locale = Accordo(vicini);
+        const std::size_t primo = i > Vicinato ? i - Vicinato : 0;
+        const std::size_t dopoUltimo = std::min(richieste.size(), i + Vicinato + 1);
+        const std::int64_t locale =
+            Accordo(std::span(curveLocali).subspan(primo, dopoUltimo - primo));
         if (locale >= 0)
             locali[i] = grezzo + double(locale - largo) * Fattore / Campionamento;
         const double previsto = r.atteso + locali[i];

@@ -402,10 +402,9 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
             Pausa(50);
             text1 = banco.navigatore().corrente()->findChild<QLineEdit *>(QStringLiteral("Text1"));
         };
-        // Types an answer, right and wrong in turn, and presses Enter; `invio` gets the moment.
-        int conteggio = 0;
-        const auto rispondi = [&](qint64 &invio) {
-            const int numero = banco.stato().NumeroDaTrovare + (conteggio++ % 2 ? 1 : 0);
+        // Types a right or a wrong answer and presses Enter; `invio` gets the moment.
+        const auto rispondi = [&](qint64 &invio, bool giusta) {
+            const int numero = banco.stato().NumeroDaTrovare + (giusta ? 0 : 1);
             text1->clear();
             QTest::keyClicks(text1, QString::number(numero));
             Pausa(20);
@@ -424,9 +423,10 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
             apri(attesa);
             std::vector<double> tempi;
             for (int risposta = 0; risposta < risposte; ++risposta) {
-                const bool giusta = conteggio % 2 == 0;
+                // Right and wrong in turn.
+                const bool giusta = risposta % 2 == 0;
                 qint64 invio = 0;
-                auto premi = rispondi(invio);
+                auto premi = rispondi(invio, giusta);
                 (giusta ? tempi : sbagliate).push_back(banco.finoAlFotogramma(premi, &invio));
                 Pausa(300);
                 auto *avanti = banco.navigatore().corrente()->findChild<QAbstractButton *>(
@@ -458,7 +458,7 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
             std::vector<double> suoni;
             for (int risposta = 0; risposta < risposte; ++risposta) {
                 qint64 invio = 0;
-                auto premi = rispondi(invio);
+                auto premi = rispondi(invio, risposta % 2 == 0);
                 // The previous sound is over: the next one is heard from its first sample.
                 while (AdessoNs() - orecchio->ultimoSuono() < 300'000'000LL)
                     Pausa(10);
