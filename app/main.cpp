@@ -11,6 +11,7 @@
 #include "Suonatore.h"
 #include "TabellaSchermate.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -45,6 +46,11 @@ int main(int argc, char *argv[])
     // is gone, the signal is ignored rather than fatal.
     std::signal(SIGUSR1, SIG_IGN);
     QApplication applicazione(argc, argv);
+    // Qt reaches the session bus for screen readers at the first text a control gets; without a
+    // bus, the D-Bus library forks a helper to find one. That happens here, while the program
+    // has no thread of its own that could hold an allocator lock at the fork (the address
+    // sanitizer's allocator leaves such a lock held in the child, which then hangs).
+    QAccessible::isActive();
     // The system's fonts are read on the other core while this one builds the start screen.
     const std::jthread caratteri(Design::PreparaCaratteri);
     QApplication::setApplicationName(QStringLiteral("Trilvano"));
