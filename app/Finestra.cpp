@@ -3,10 +3,15 @@
 #include "Controlli.h"
 #include "Schermata.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <sys/mman.h>
 
 Finestra::Finestra() : QWidget(nullptr, Qt::FramelessWindowHint)
 {
@@ -130,4 +135,35 @@ void DopoIlPrimoFotogramma(QWidget *finestra, std::function<void()> azione)
         new PrimoFotogramma(superficie, std::move(azione));
     else
         azione();
+}
+
+std::jthread PreparaIlFotogramma(QWidget *finestra)
+{
+    // The first frame of a full-screen window is megabytes of memory shared with the X server,
+    // new to the process: the first paint would otherwise stop at every page of it.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    finestra->winId();
+    QBackingStore *memoria = finestra->backingStore();
+    if (!memoria)
+        return {};
+    // The size the window paints at, so that the first paint keeps this frame.
+    memoria->resize(finestra->size());
+    QPaintDevice *superficie = memoria->paintDevice();
+    if (!superficie || superficie->devType() != QInternal::Image)
+        return {};
+    auto *immagine = static_cast<QImage *>(superficie);
+    uchar *const inizio = immagine->bits();
+    const qsizetype byte = immagine->sizeInBytes();
+    if (!inizio || byte <= 0)
+        return {};
+    return std::jthread([inizio, byte] {
+        // The kernel maps the pages in one call; the writes then reach each of them once
+        // more, which a virtual machine's own page tables may still wait for. Nothing reads
+        // the frame before its first paint covers it whole.
+        madvise(inizio, size_t(byte), MADV_POPULATE_WRITE);
+        const qsizetype pagina = 4096;
+        for (qsizetype i = 0; i < byte; i += pagina)
+            inizio[i] = 0;
+    });
 }

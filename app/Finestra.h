@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <thread>
 
 class Schermata;
 
@@ -38,3 +39,9 @@ Schermata *SchermataDi(const QWidget *controllo);
 
 // Runs `azione` once the window's first frame is on screen, or after a second at the latest.
 void DopoIlPrimoFotogramma(QWidget *finestra, std::function<void()> azione);
+
+// Makes the memory of the window's frame ready on another thread, while this one goes on
+// building the first screen: the window is created and its frame allocated now, and the thread
+// returned touches every page of it. Join it before the window paints. On an X server only;
+// elsewhere the thread returned is empty.
+std::jthread PreparaIlFotogramma(QWidget *finestra);

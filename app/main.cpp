@@ -75,6 +75,7 @@ int main(int argc, char *argv[])
                        QString::fromUtf8(reinterpret_cast<const char *>(TRILVANO_SITO_WEB)),
                        QString::fromUtf8(reinterpret_cast<const char *>(TRILVANO_POSTA))},
                       cartella);
+    std::jthread fotogramma = PreparaIlFotogramma(&ambiente.navigatore.finestra());
     ambiente.stato.AttendiBottone = true;
     RegistraSchermate(ambiente.navigatore);
     ambiente.navigatore.seUscita([] { QCoreApplication::exit(0); });
@@ -91,6 +92,9 @@ int main(int argc, char *argv[])
         suonatore.precarica(SuoniDelProgramma(cartella));
     });
 
+    // The window paints only in the event loop.
+    if (fotogramma.joinable())
+        fotogramma.join();
     const int esito = QApplication::exec();
     // Screens closed on the way out are still waiting to be deleted.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
