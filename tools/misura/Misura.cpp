@@ -57,12 +57,16 @@ void Riga(const QString &misura, const QString &cifre)
     std::fflush(stdout);
 }
 
+// A time to a tenth of a millisecond; a small negative one is 0.0, not -0.0.
+QString Decimi(double ms)
+{
+    return QString::number(std::round(ms * 10.0) / 10.0 + 0.0, 'f', 1);
+}
+
 QString Tempi(const std::vector<double> &ms)
 {
     return QStringLiteral("median %1 ms, p95 %2 ms, max %3 ms (%4)")
-        .arg(Quantile(ms, 0.5), 0, 'f', 1)
-        .arg(Quantile(ms, 0.95), 0, 'f', 1)
-        .arg(Quantile(ms, 1.0), 0, 'f', 1)
+        .arg(Decimi(Quantile(ms, 0.5)), Decimi(Quantile(ms, 0.95)), Decimi(Quantile(ms, 1.0)))
         .arg(ms.size());
 }
 
