@@ -140,9 +140,8 @@ int Avvii(int giri, const std::string &programma, const std::string &nuda, const
     for (std::size_t v = 0; v < varianti.size(); ++v)
         Riga(QStringLiteral("Start-up, exec → first frame: ") + varianti[v].first,
              QStringLiteral("median %1 ms (%2–%3, %4 runs), %5 resident")
-                 .arg(Quantile(tempi[v], 0.5), 0, 'f', 1)
-                 .arg(Quantile(tempi[v], 0.0), 0, 'f', 1)
-                 .arg(Quantile(tempi[v], 1.0), 0, 'f', 1)
+                 .arg(Decimi(Quantile(tempi[v], 0.5)), Decimi(Quantile(tempi[v], 0.0)),
+                      Decimi(Quantile(tempi[v], 1.0)))
                  .arg(giri)
                  .arg(MiB(qint64(Quantile(memorie[v], 0.5)))));
     for (std::size_t v = 1; v < varianti.size(); ++v) {
