@@ -4,6 +4,7 @@
 #include "Controlli.h"
 #include "FormMenu.h"
 #include "Ingressi.h"
+#include "Stile.h"
 
 #include <QAccessible>
 #include <QGuiApplication>
