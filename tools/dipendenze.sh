@@ -12,7 +12,7 @@ if [[ "${1:-}" == "--prove" ]]; then
   pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox xclip
     pipewire pipewire-pulse wireplumber dbus-daemon
     dbus at-spi2-core python3-pyatspi
-    openbox weston qt6-wayland desktop-file-utils appstream dpkg-dev file lintian)
+    openbox weston qt6-wayland desktop-file-utils appstream dpkg-dev file lintian ccache)
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
   pacchetti+=(clang-14 libclang-rt-14-dev)
 fi

@@ -1,21 +1,99 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Trilvano twice (as released, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds, headless; the release build
-# also makes the Debian package and tries it on this system, the sanitizer build also gets two
-# minutes of random real input. Then a minute of fuzzing for each reader of typed text and for
-# the number words.
+# The tests, headless, after installing what is missing.
+#
+#   bash tools/prova.sh             the quick run, for every change: Trilvano built as released
+#                                   and its whole suite, with sound sessions of 60 answers per
+#                                   server; then the logic, screen and input tests built with
+#                                   AddressSanitizer and UndefinedBehaviorSanitizer (that build
+#                                   runs beside the release build's tests, at a lower priority).
+#   bash tools/prova.sh --completo  everything, as CI runs it: the whole suite in both builds
+#                                   with the long sound sessions (200 answers in the release
+#                                   build), two minutes of random real input for the sanitizer
+#                                   build, the Debian package made, installed, run and purged
+#                                   (as root), and a minute of fuzzing for each reader of typed
+#                                   text and for the number words.
+#
+# Tests that share nothing (each starts its own X server, bus and sound server) run two at a
+# time; those that must not overlap hold a lock (tests/CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+completo=0
+case "${1:-}" in
+  "") ;;
+  --completo) completo=1 ;;
+  *)
+    echo "uso: bash tools/prova.sh [--completo]" >&2
+    exit 2
+    ;;
+esac
+
 bash tools/dipendenze.sh --prove
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
-cmake --build build --parallel "$(nproc)"
-(cd build && ctest --output-on-failure)
-# The Debian package, made from this build, installed, run and purged (as root only).
-bash tests/pacchetto/pacchetto.sh build
+inizio=$SECONDS
+tempo() { printf '%d min %02d s' $(((SECONDS - inizio) / 60)) $(((SECONDS - inizio) % 60)); }
+passo() { echo "==> [$(tempo)] $*"; }
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTRILVANO_SANITIZE=ON
-cmake --build build-asan --parallel "$(nproc)"
-(cd build-asan && ctest --output-on-failure)
+nuclei=$(nproc)
+configura=()
+# A second build of the same sources, or of an unchanged file, comes from the compiler cache.
+if command -v ccache >/dev/null; then
+  configura+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR=$PWD
+fi
 
-bash tests/fuzz/fuzz.sh 60
+if [[ $completo -eq 1 ]]; then
+  risposte=200
+else
+  risposte=60
+fi
+
+passo "release build"
+cmake -S . -B build "${configura[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+  -DTRILVANO_RISPOSTE_SESSIONE=$risposte >/dev/null
+cmake --build build --parallel "$nuclei"
+
+cmake -S . -B build-asan "${configura[@]}" -DCMAKE_BUILD_TYPE=Debug -DTRILVANO_SANITIZE=ON >/dev/null
+
+if [[ $completo -eq 0 ]]; then
+  # The sanitizer build of the tests it runs, beside the release tests, which mostly wait on
+  # the X server and the sound server.
+  mapfile -t bersagli < <(ctest --test-dir build -N -L logica | sed -n 's/^ *Test *#[0-9]*: //p')
+  passo "sanitizer build of ${#bersagli[@]} tests, in the background"
+  nice -n 10 cmake --build build-asan --parallel "$nuclei" --target "${bersagli[@]}" \
+    >build-asan.log 2>&1 &
+  costruzione_asan=$!
+fi
+
+esito=0
+passo "release build: the whole suite"
+(cd build && ctest --output-on-failure --parallel "$nuclei") || esito=1
+
+if [[ $completo -eq 1 ]]; then
+  # The Debian package, made from this build, installed, run and purged (as root only).
+  passo "the Debian package"
+  bash tests/pacchetto/pacchetto.sh build || esito=1
+
+  passo "sanitizer build"
+  cmake --build build-asan --parallel "$nuclei"
+  passo "sanitizer build: the whole suite"
+  (cd build-asan && ctest --output-on-failure --parallel "$nuclei") || esito=1
+
+  passo "fuzzing"
+  bash tests/fuzz/fuzz.sh 60 || esito=1
+else
+  if ! wait "$costruzione_asan"; then
+    cat build-asan.log >&2
+    echo "the sanitizer build failed" >&2
+    exit 1
+  fi
+  passo "sanitizer build: the logic, screen and input tests"
+  (cd build-asan && ctest --output-on-failure --parallel "$nuclei" -L logica) || esito=1
+fi
+
+if [[ $esito -eq 0 ]]; then
+  passo "all passed"
+else
+  passo "SOME TESTS FAILED (see above)"
+fi
+exit $esito
