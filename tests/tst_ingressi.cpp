@@ -7,6 +7,7 @@
 #include "Stile.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -65,6 +66,58 @@ int Palline(Schermata *s)
         visibili += Visibile(s, QStringLiteral("pal_u(%1)").arg(k)) ? 1 : 0;
     return visibili;
 }
+
+// Watches the message box that a call is about to run: `guarda` sees it once it has been laid
+// out again, as it is a moment after it appears, and answers it. A box that comes later than
+// the limit, or is still open then, is closed at once, so that the test ends and fails rather
+// than waiting for a hand that never comes.
+class GuardiaBox final : public QObject {
+public:
+    explicit GuardiaBox(std::function<void(QMessageBox *)> guarda, int limite = 3000)
+        : guarda_(std::move(guarda)), limite_(limite)
+    {
+        orologio_.start();
+        connect(&controllo_, &QTimer::timeout, this, &GuardiaBox::controlla);
+        controllo_.start(50);
+    }
+
+    // Why the box had to be closed, or nothing when all went well.
+    QString problema() const
+    {
+        if (!chiusa_.isEmpty())
+            return chiusa_;
+        return vista_ ? QString() : QStringLiteral("no message box appeared");
+    }
+
+private:
+    void controlla()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (orologio_.elapsed() > limite_) {
+            chiusa_ = QStringLiteral("the message box was closed by the test's safety after %1 ms: "
+                                     "it came late or stayed open")
+                          .arg(orologio_.elapsed());
+            box->reject();
+            return;
+        }
+        if (!apparsa_.isValid())
+            apparsa_.start();
+        else if (!vista_ && apparsa_.elapsed() >= 200) {
+            vista_ = true;
+            guarda_(box);
+        }
+    }
+
+    std::function<void(QMessageBox *)> guarda_;
+    const int limite_;
+    QTimer controllo_;
+    QElapsedTimer orologio_;
+    QElapsedTimer apparsa_;
+    bool vista_ = false;
+    QString chiusa_;
+};
 
 } // namespace
 
@@ -317,11 +370,7 @@ void TestIngressi::boxAGrandeSchermo()
     QSize icona;
     int righe = 0;
     bool rigaIntera = false;
-    // Looked at once the box has been laid out again, as it is after it appears.
-    QTimer::singleShot(200, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    GuardiaBox guardia([&](QMessageBox *box) {
         auto *etichetta = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         righe = etichetta->height() / etichetta->fontMetrics().lineSpacing();
         rigaIntera = etichetta->width() >= etichetta->fontMetrics().horizontalAdvance(
@@ -334,6 +383,7 @@ void TestIngressi::boxAGrandeSchermo()
     });
     DialoghiQt dialoghi;
     dialoghi.informa(&schermo, testo);
+    QVERIFY2(guardia.problema().isEmpty(), qPrintable(guardia.problema()));
     QVERIFY(rigaIntera);
     QCOMPARE(righe, 4);
     QVERIFY2(icona.width() >= 50, qPrintable(QString::number(icona.width())));
@@ -552,30 +602,44 @@ void TestIngressi::tabInOrdine_data()
                                            "BottoneAvanti"};
 }
 
-// Tab goes round the controls in reading order: the answer first, then the buttons; the screen
-// opens with the focus on the first. Enter on the focused "Conferma" judges.
+// A screen reached from the menu has the keyboard on its first control, with nothing done to
+// give it there; Tab goes round the controls in reading order from it: the answer first, then
+// the buttons. Enter on the focused "Conferma" judges.
 void TestIngressi::tabInOrdine()
 {
     QFETCH(QString, schermata);
     QFETCH(QList<double>, risolto);
     QFETCH(QStringList, ordine);
     Banco banco;
-    for (double r : risolto)
-        banco.casuale.aggiungi({r});
-    Schermata *s = risolto.isEmpty() ? ApriQualsiasi(banco, schermata) : banco.apri(schermata);
+    // Draws enough for any start, or those that start the screen and give it a right answer.
+    const QList<double> qualsiasi{0.3, 0.6, 0.2, 0.7, 0.4, 0.5, 0.1, 0.8, 0.3, 0.6, 0.2, 0.7};
+    Schermata *s = ApriDalMenu(banco, schermata, risolto.isEmpty() ? qualsiasi : risolto);
     QVERIFY(s);
-    QVERIFY(QTest::qWaitForWindowActive(s));
+    QVERIFY(QTest::qWaitForWindowActive(s->window()));
+    QWidget *fuoco = QApplication::focusWidget();
+    QVERIFY2(fuoco && s->isAncestorOf(fuoco),
+             qPrintable(QStringLiteral("the keyboard is on ") +
+                        (fuoco ? fuoco->objectName() : QStringLiteral("nothing"))));
+    // "avanti", enabled from the start here, is made before the signs and stays before them in
+    // the screen's focus chain: the screen gives it the keyboard, and Enter skips the exercise.
+    QEXPECT_FAIL("Form15", "Form15 opens with the keyboard on avanti", Continue);
+    QCOMPARE(fuoco->objectName(), ordine.constFirst());
     if (!risolto.isEmpty()) {
         Controllo<QPushButton>(s, "BottoneConferma")->click();
         QCOMPARE(banco.stato().ContaEsatti, qint16(1));
     }
-    Controllo(s, ordine.constFirst())->setFocus(Qt::TabFocusReason);
+    // From wherever the keyboard is now, once round.
+    const qsizetype da = ordine.indexOf(QApplication::focusWidget()->objectName());
+    QVERIFY2(da >= 0, qPrintable(QApplication::focusWidget()->objectName()));
+    QStringList attesi;
+    for (qsizetype i = 0; i <= ordine.size(); ++i)
+        attesi << ordine[(da + i) % ordine.size()];
     QStringList visti{QApplication::focusWidget()->objectName()};
     for (int i = 0; i < ordine.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visti << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(visti, ordine + QStringList{ordine.constFirst()});
+    QCOMPARE(visti, attesi);
 
     if (!ordine.contains(QStringLiteral("BottoneConferma")))
         return;
@@ -700,10 +764,7 @@ void TestIngressi::boxColDito()
     QVERIFY(QTest::qWaitForWindowActive(&schermo));
     const std::unique_ptr<QPointingDevice> dito(QTest::createTouchDevice());
     bool chiusaDalDito = false;
-    QTimer::singleShot(300, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    GuardiaBox guardia([&](QMessageBox *box) {
         for (QAbstractButton *pulsante : box->buttons()) {
             if (pulsante->text() != bottone)
                 continue;
@@ -713,13 +774,9 @@ void TestIngressi::boxColDito()
         }
         chiusaDalDito = !box->isVisible();
     });
-    // A box the tap left open is closed, so that the test ends and fails.
-    QTimer::singleShot(3000, [] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
-            box->reject();
-    });
     DialoghiQt dialoghi;
     const bool risposta = dialoghi.chiedi(&schermo, QStringLiteral("Vuoi tornare al menù?"));
+    QVERIFY2(guardia.problema().isEmpty(), qPrintable(guardia.problema()));
     QVERIFY(chiusaDalDito);
     QCOMPARE(risposta, si);
 }

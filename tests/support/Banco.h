@@ -172,3 +172,38 @@ inline bool Abilitato(QObject *schermata, const QString &nome)
     auto *controllo = Controllo<QWidget>(schermata, nome);
     return controllo && controllo->isEnabled();
 }
+
+// Opens a screen the way a child reaches it: the start screen as the program opens it, its
+// "Avvio" to the menu, then the menu's own button. `valori` are the draws of the screen itself;
+// the start screen and the menu draw their colours before them.
+inline Schermata *ApriDalMenu(Banco &banco, const QString &nome, const QList<double> &valori)
+{
+    banco.casuale.aggiungi({0.0});
+    if (nome != QLatin1String("FormAvvio"))
+        banco.casuale.aggiungi({0.0});
+    for (double valore : valori)
+        banco.casuale.aggiungi({valore});
+    Schermata *s = banco.apri(QStringLiteral("FormAvvio"));
+    QString pulsante = QStringLiteral("Command1");
+    for (const QString &tappa : {QStringLiteral("FormMenu"), nome}) {
+        if (!s || s->objectName() == nome)
+            break;
+        auto *bottone = Controllo<QAbstractButton>(s, pulsante);
+        if (!bottone)
+            return nullptr;
+        QTest::mouseClick(bottone, Qt::LeftButton);
+        s = banco.corrente();
+        if (!s || s->objectName() != tappa) {
+            QTest::qFail(qPrintable(pulsante + QStringLiteral(" did not open ") + tappa), __FILE__,
+                         __LINE__);
+            return nullptr;
+        }
+        for (const VoceMenu &voce : VociMenu) {
+            if (nome == QLatin1String(voce.schermata))
+                pulsante = QString::fromLatin1(voce.pulsante);
+        }
+    }
+    // The screens left behind are gone, as they are once the program's event loop has run.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return s;
+}
