@@ -5,6 +5,8 @@
 #include "FormMenu.h"
 
 #include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
 
 #include <csignal>
 
@@ -21,6 +23,10 @@ private slots:
     void richiestaDaSchermataChiusaIgnorata();
     void moltiGiriNonLascianoSchermate();
     void statoSuSegnale();
+    void aperturaDiOgniSchermata_data();
+    void aperturaDiOgniSchermata();
+    void postiDiOgniSchermata_data();
+    void postiDiOgniSchermata();
 };
 
 void TestGuscio::avvioApreIlMenu()
@@ -191,6 +197,140 @@ void TestGuscio::statoSuSegnale()
     struct sigaction adesso;
     QVERIFY(::sigaction(SIGUSR1, nullptr, &adesso) == 0);
     QVERIFY(adesso.sa_handler == SIG_DFL);
+}
+
+// Every screen of the program, and how many spaces follow "Informazioni" in its menu bar; -1 for
+// the start screen and the menu, which have neither menu bar nor counters.
+void TestGuscio::aperturaDiOgniSchermata_data()
+{
+    QTest::addColumn<QString>("schermata");
+    QTest::addColumn<int>("spazi");
+    QTest::newRow("FormAvvio") << "FormAvvio" << -1;
+    QTest::newRow("FormMenu") << "FormMenu" << -1;
+    for (const VoceMenu &voce : VociMenu) {
+        const QString nome = QString::fromLatin1(voce.schermata);
+        int spazi = 10;
+        if (nome == QLatin1String("Form7") || nome == QLatin1String("Form8"))
+            spazi = 9;
+        else if (nome == QLatin1String("Form27"))
+            spazi = 11;
+        QTest::newRow(voce.schermata) << nome << spazi;
+    }
+}
+
+// An exercise screen opens with both counters at zero, whatever the screen before left, and
+// with the captions of its menu bar padded as they always were.
+void TestGuscio::aperturaDiOgniSchermata()
+{
+    QFETCH(QString, schermata);
+    QFETCH(int, spazi);
+    Banco banco;
+    banco.stato().ContaEsatti = 7;
+    banco.stato().ContaErrati = 4;
+    Schermata *s = ApriQualsiasi(banco, schermata);
+    QVERIFY(s);
+    QCOMPARE(s->objectName(), schermata);
+    if (spazi < 0) {
+        QVERIFY(!s->findChild<QLabel *>(QStringLiteral("EtichettaEsatti")));
+        return;
+    }
+    QCOMPARE(Testo(s, "EtichettaEsatti"), QStringLiteral("0"));
+    QCOMPARE(Testo(s, "EtichettaErrati"), QStringLiteral("0"));
+    QCOMPARE(banco.stato().ContaEsatti, qint16(0));
+    QCOMPARE(banco.stato().ContaErrati, qint16(0));
+
+    const QList<QAction *> barra = s->menuBar()->actions();
+    const auto voce = [&](const char *nome) {
+        QAction *azione = Controllo<QAction>(s, QString::fromLatin1(nome));
+        return azione && barra.contains(azione) ? azione->text() : QString();
+    };
+    QCOMPARE(voce("MenuAzzera"), QStringLiteral("Azzera conteggio        "));
+    QCOMPARE(voce("MenuInformazioni"),
+             QStringLiteral("Informazioni") + QString(spazi, QLatin1Char(' ')));
+    QCOMPARE(voce("mnuEsci"), QStringLiteral("Esci"));
+}
+
+void TestGuscio::postiDiOgniSchermata_data()
+{
+    aperturaDiOgniSchermata_data();
+}
+
+// Every control of every screen lies inside the screen at 800 x 600, and on a larger screen
+// grows with it, text and pictures too, the whole design centred where the screen is wider.
+void TestGuscio::postiDiOgniSchermata()
+{
+    QFETCH(QString, schermata);
+    Banco banco;
+    Schermata *s = ApriQualsiasi(banco, schermata);
+    QVERIFY(s);
+    // The screen fills the window, which fills the offscreen screen: 800 wide, scale 1.
+    QCOMPARE(s->size(), s->screen()->geometry().size());
+    QCOMPARE(s->width(), 800);
+
+    struct Posto {
+        QWidget *controllo;
+        QRect rettangolo;
+        int carattere;
+        int icona;
+    };
+    const QList<QWidget *> controlli =
+        s->area()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const auto posti = [&controlli] {
+        std::vector<Posto> tutti;
+        for (QWidget *c : controlli) {
+            // Text and pictures where the control draws them.
+            auto *bottone = qobject_cast<QAbstractButton *>(c);
+            const bool testo = bottone || qobject_cast<QLabel *>(c) || qobject_cast<QLineEdit *>(c);
+            tutti.push_back(
+                {c, c->geometry(), testo ? c->font().pixelSize() : 0,
+                 bottone && !bottone->icon().isNull() ? bottone->iconSize().width() : 0});
+        }
+        return tutti;
+    };
+    const auto barra = [s] {
+        return s->menuWidget() ? s->menuWidget()->font().pixelSize() : 0;
+    };
+
+    s->resize(800, 600);
+    QCOMPARE(s->area()->width(), 800);
+    const std::vector<Posto> piccolo = posti();
+    const int barraPiccola = barra();
+    QVERIFY(controlli.size() > 1);
+    for (const Posto &p : piccolo)
+        QVERIFY2(s->area()->rect().contains(p.rettangolo),
+                 qPrintable(QStringLiteral("%1 at 800 x 600 lies outside the screen")
+                                .arg(p.controllo->objectName())));
+
+    // Twice the size; then a wide screen, 1.8 times, the design centred on 1920.
+    for (const auto &[schermo, scala, margine] :
+         {std::tuple{QSize(1600, 1200), 2.0, 0}, std::tuple{QSize(1920, 1080), 1.8, 240}}) {
+        s->resize(schermo);
+        QCOMPARE(s->area()->width(), schermo.width());
+        // Each edge and size is rounded once at either scale.
+        const auto vicino = [](double atteso, int visto) {
+            return std::abs(atteso - visto) <= 2;
+        };
+        const QRect colonna(margine, 0, schermo.width() - 2 * margine, s->area()->height());
+        const std::vector<Posto> grande = posti();
+        for (std::size_t i = 0; i < grande.size(); ++i) {
+            const Posto &p = piccolo[i], &g = grande[i];
+            const QString dove = QStringLiteral("%1 on %2 x %3")
+                                     .arg(p.controllo->objectName())
+                                     .arg(schermo.width())
+                                     .arg(schermo.height());
+            QVERIFY2(colonna.contains(g.rettangolo), qPrintable(dove + " lies outside the design"));
+            QVERIFY2(vicino(margine + p.rettangolo.x() * scala, g.rettangolo.x()) &&
+                         vicino(p.rettangolo.y() * scala, g.rettangolo.y()) &&
+                         vicino(p.rettangolo.width() * scala, g.rettangolo.width()) &&
+                         vicino(p.rettangolo.height() * scala, g.rettangolo.height()),
+                     qPrintable(dove + " is not where the scale puts it"));
+            QVERIFY2(vicino(p.carattere * scala, g.carattere),
+                     qPrintable(dove + ": its text does not grow"));
+            QVERIFY2(vicino(p.icona * scala, g.icona),
+                     qPrintable(dove + ": its picture does not grow"));
+        }
+        QVERIFY2(vicino(barraPiccola * scala, barra()), "the menu bar's text does not grow");
+    }
 }
 
 QTEST_MAIN(TestGuscio)

@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 
 namespace {
 
@@ -122,8 +121,6 @@ void TestSequenze::ordineDelleEstrazioni()
     QCOMPARE(s->sfondo(), sfondo);
     QCOMPARE(Testo(s, "EtichettaNumero"), domanda);
     QCOMPARE(Testo(s, "Text1"), QString());
-    QCOMPARE(Testo(s, "EtichettaEsatti"), QStringLiteral("0"));
-    QCOMPARE(Testo(s, "EtichettaErrati"), QStringLiteral("0"));
     QVERIFY(Visibile(s, "ComandoIconaNo"));
     QVERIFY(!Visibile(s, "ComandoIconaSi"));
     QVERIFY(banco.casuale.valori.empty());
@@ -403,17 +400,9 @@ void TestSequenze::postiA800x600()
 {
     Banco banco;
     Schermata *s = banco.apri("Form18", {0.5, 0.0});
-    // The offscreen screen is 800 x 800: scale 1, as on an 800 x 600 screen.
-    QCOMPARE(s->size(), s->screen()->geometry().size());
-    QCOMPARE(s->width(), 800);
     QCOMPARE(Controllo<QWidget>(s, "Text1")->geometry(), QRect(168, 182, 209, 145));
     QCOMPARE(Controllo<QWidget>(s, "ComandoIconaNo")->geometry(), QRect(392, 7, 57, 50));
     QCOMPARE(Controllo<QWidget>(s, "EtichettaNumero")->font().pixelSize(), 35);
-    QCOMPARE(Controllo<QAction>(s, "MenuAzzera")->text(),
-             QStringLiteral("Azzera conteggio        "));
-    QCOMPARE(Controllo<QAction>(s, "MenuInformazioni")->text(),
-             QStringLiteral("Informazioni          "));
-    QCOMPARE(Controllo<QAction>(s, "mnuEsci")->text(), QStringLiteral("Esci"));
     QCOMPARE(s->windowTitle(), QStringLiteral("Scrivi il numero seguente"));
 }
 
