@@ -620,9 +620,6 @@ void TestIngressi::tabInOrdine()
     QVERIFY2(fuoco && s->isAncestorOf(fuoco),
              qPrintable(QStringLiteral("the keyboard is on ") +
                         (fuoco ? fuoco->objectName() : QStringLiteral("nothing"))));
-    // "avanti", enabled from the start here, is made before the signs and stays before them in
-    // the screen's focus chain: the screen gives it the keyboard, and Enter skips the exercise.
-    QEXPECT_FAIL("Form15", "Form15 opens with the keyboard on avanti", Continue);
     QCOMPARE(fuoco->objectName(), ordine.constFirst());
     if (!risolto.isEmpty()) {
         Controllo<QPushButton>(s, "BottoneConferma")->click();
