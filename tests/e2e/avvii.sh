@@ -9,43 +9,27 @@ set -euo pipefail
 programma=$1
 uscita=$2
 volte=${3:-100}
+prova=STARTS
+source "$(dirname "$0")/comune.sh"
 mkdir -p "$uscita"
 rm -f "$uscita"/*.log
-source "$(dirname "$0")/finestre.sh"
 unset DBUS_SESSION_BUS_ADDRESS
-
-pid="" xvfb=""
-# The program and whatever it started (a helper stuck in a fork outlives it).
-ferma() {
-  [[ -n "$pid" ]] || return 0
-  local figli
-  figli=$(pgrep -P "$pid" || true)
-  kill "$pid" 2>/dev/null || true
-  # shellcheck disable=SC2086
-  [[ -z "$figli" ]] || kill $figli 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
-}
-pulisci() {
-  ferma
-  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
-}
-trap pulisci EXIT
 
 avvia_xvfb
 for volta in $(seq "$volte"); do
-  "$programma" >"$uscita/programma.log" 2>&1 &
-  pid=$!
+  rm -f "$uscita/programma.log"
+  lancia
   visto=0
   for _ in $(seq 200); do
-    [[ -n "$(finestre)" ]] && {
+    # A window of this start, not one some earlier start left behind.
+    [[ -n "$(finestre "$pid")" ]] && {
       visto=1
       break
     }
-    kill -0 "$pid" 2>/dev/null || fallisci "start $volta: the program ended before showing a window"
+    vivo || fallisci "start $volta: the program ended before showing a window"
     sleep 0.05
   done
-  [[ $visto -eq 1 ]] || fallisci "start $volta: no window after 10 s"
+  [[ $visto -eq 1 ]] || fallisci "start $volta: no window of process $pid after 10 s (the program's windows on display: $(finestre | tr '\n' ' '))"
   ferma
 done
 echo "$volte starts, each showed its window"

@@ -1,24 +1,20 @@
 #!/usr/bin/env bash
 # The real program on a real desktop: under the openbox window manager in Xvfb, or under the
-# Wayland compositor weston. Screenshots are kept in the output folder.
+# Wayland compositor weston. Screenshots are kept in the output folder; the screen is read
+# through the accessibility bus as well.
 # Usage: desktop.sh openbox|wayland <trilvano executable> <output folder>
 set -euo pipefail
 
 desktop=$1
 programma=$2
 uscita=$3
+prova=DESKTOP
+source "$(dirname "$0")/comune.sh"
+in_sessione_dbus "$@"
 mkdir -p "$uscita"
 rm -f "$uscita"/*.png "$uscita"/*.log
-source "$(dirname "$0")/finestre.sh"
-
-pid="" xvfb="" runtime="" weston="" altri=()
-pulisci() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  for processo in "${altri[@]}"; do kill "$processo" 2>/dev/null || true; done
-  [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
-  if [[ -n "$runtime" ]]; then rm -rf "$runtime"; fi
-}
-trap pulisci EXIT
+# The screen is read through the accessibility bus, under either desktop.
+avvia_bus
 
 # --- openbox -----------------------------------------------------------------------------
 
@@ -40,19 +36,18 @@ controlla_schermo() {
   foto "$nome"
 }
 
-# Alt+F4, the window manager's close, raises a question; "No" leaves the screen as it was.
+# Alt+F4, the window manager's close, raises the question given; "No" leaves the screen as it
+# was.
 chiudi_e_rinuncia() {
   xdotool key alt+F4
-  attendi_domanda
+  attendi_domanda "$3"
   foto "$2_domanda"
   xdotool key alt+n
   attendi_sola "$1"
 }
 
-avvia() {
-  "$programma" >>"$uscita/programma.log" 2>&1 &
-  pid=$!
-}
+# "trova il numero in mezzo": one wrong answer and the right one, worked out from the question.
+rispondi() { scrivi "$1"; }
 
 prova_openbox() {
   avvia_xvfb
@@ -66,38 +61,38 @@ prova_openbox() {
 
   # On the start screen the window manager's close is the quit question: "Sì" ends it.
   local avvio menu form17
-  avvia
+  lancia
   avvio=$(attendi_nuova "")
   controlla_schermo "$avvio" avvio
-  chiudi_e_rinuncia "$avvio" avvio
+  chiudi_e_rinuncia "$avvio" avvio "Vuoi uscire dal programma?"
   xdotool key alt+F4
-  attendi_domanda
+  attendi_domanda "Vuoi uscire dal programma?"
   xdotool key alt+s
   attendi_fine
   [[ $stato -eq 0 ]] || fallisci "quit from the start screen: status $stato"
 
   # Again, to the menu and an exercise; there the close is the question about the menu.
-  avvia
+  lancia
   avvio=$(attendi_nuova "")
   clicca 330 392 # "Avvio"
   menu=$(attendi_nuova "$avvio")
   controlla_schermo "$menu" menu
-  chiudi_e_rinuncia "$menu" menu
+  chiudi_e_rinuncia "$menu" menu "Vuoi uscire dal programma?"
   clicca 249 30 # "trova il numero in mezzo"
   form17=$(attendi_nuova "$menu")
   controlla_schermo "$form17" form17
-  rispondi_form17
+  giudica Form17 mezzo
   foto form17_giusta
-  chiudi_e_rinuncia "$form17" form17
+  chiudi_e_rinuncia "$form17" form17 "Vuoi tornare al menù?"
   xdotool key alt+F4
-  attendi_domanda
+  attendi_domanda "Vuoi tornare al menù?"
   xdotool key alt+s
   menu=$(attendi_nuova "$form17")
   kill -0 "$pid" 2>/dev/null || fallisci "the program ended instead of going back to the menu"
   controlla_schermo "$menu" menu_ritorno
 
   clicca 481 414 # the menu's "Esci"
-  attendi_domanda
+  attendi_domanda "Vuoi uscire dal programma?"
   xdotool key alt+s
   attendi_fine
   [[ $stato -eq 0 ]] || fallisci "the program ended with status $stato"
@@ -138,7 +133,7 @@ avvia_weston() {
 prova_wayland_vista() {
   local foto_weston
   avvia_weston headless --debug
-  DISPLAY='' avvia
+  DISPLAY='' lancia
   for _ in $(seq 50); do
     sleep 0.2
     kill -0 "$pid" 2>/dev/null || fallisci "the program ended under weston"
@@ -172,18 +167,25 @@ a_tutto_schermo() {
 menu_visibile() { a_tutto_schermo && [[ "$(pixel 481 414)" != "$(pixel 798 598)" ]]; }
 # "trova il numero in mezzo": its text box, where the menu has none.
 esercizio_visibile() { [[ "$(pixel 340 330)" != "$(pixel 798 598)" ]]; }
-programma_finito() { ! kill -0 "$pid" 2>/dev/null; }
-# Answers Yes to the question box, pressing again until the box has had it.
-rispondi_si_finche() {
-  for _ in $(seq 10); do
-    sleep 0.5
+programma_finito() { ! vivo; }
+tornato_al_menu() { [[ $S_SCHERMATA == FormMenu && $S_FINESTRE == 1 ]] && menu_visibile; }
+# Answers Yes to the question box, which must be on display. A key pressed just as the box
+# comes up can be lost on the way through weston: pressed again only while the same box is
+# still on display, three times at most. Then the test named must hold.
+rispondi_si_sotto_weston() {
+  local domanda=$1 fatto=$2
+  attendi_domanda "$domanda"
+  for _ in 1 2 3; do
     xdotool key alt+s
-    for _ in $(seq 10); do
-      "$1" && return 0
-      sleep 0.1
+    for _ in $(seq 12); do
+      leggi
+      "$fatto" && return 0
+      sleep 0.2
     done
+    [[ $S_DIALOGO == "$domanda" ]] ||
+      fallisci "under weston: after Sì to '$domanda' $fatto does not hold (screen '$S_SCHERMATA', box '$S_DIALOGO')"
   done
-  fallisci "under weston: no answer taken for $2"
+  fallisci "under weston: Sì to '$domanda' not taken, three times"
 }
 
 # weston in Xvfb with its X11 backend: the mouse and the keys xdotool sends to weston's window
@@ -192,7 +194,7 @@ rispondi_si_finche() {
 prova_wayland_mani() {
   avvia_xvfb
   avvia_weston x11
-  DISPLAY='' avvia
+  DISPLAY='' lancia
   attendi_che a_tutto_schermo wayland_senza_avvio
   mv "$uscita/attuale.png" "$uscita/wayland_avvio.png"
   clicca 330 392 # "Avvio"
@@ -200,12 +202,13 @@ prova_wayland_mani() {
   mv "$uscita/attuale.png" "$uscita/wayland_menu.png"
   clicca 249 30 # "trova il numero in mezzo"
   attendi_che esercizio_visibile wayland_senza_esercizio
-  rispondi_form17
+  attendi '$S_SCHERMATA == "Scrivi il numero in mezzo"' || fallisci "under weston: not Form17 ($S_SCHERMATA)"
+  giudica Form17 mezzo
   foto wayland_form17_giusta
   clicca 281 9 # "Esci" in the menu bar
-  rispondi_si_finche menu_visibile "Vuoi tornare al menù?"
+  rispondi_si_sotto_weston "Vuoi tornare al menù?" tornato_al_menu
   clicca 481 414 # the menu's "Esci"
-  rispondi_si_finche programma_finito "Vuoi uscire dal programma?"
+  rispondi_si_sotto_weston "Vuoi uscire dal programma?" programma_finito
   rm -f "$uscita/attuale.png"
   attendi_fine
   [[ $stato -eq 0 ]] || fallisci "under weston the program ended with status $stato"
@@ -213,9 +216,9 @@ prova_wayland_mani() {
 
 prova_wayland() {
   prova_wayland_vista
-  kill "$pid" "$weston"
-  wait "$pid" "$weston" 2>/dev/null || true
-  pid=""
+  ferma
+  kill "$weston"
+  wait "$weston" 2>/dev/null || true
   prova_wayland_mani
 }
 

@@ -5,26 +5,15 @@
 # answer a notification says "giusto" or "sbagliato".
 # Usage: lettore.sh <trilvano executable> <output folder>
 set -euo pipefail
-source "$(dirname "$0")/comune.sh"
-in_sessione_dbus "$@"
 
 programma=$1
 uscita=$2
+prova=READER
+source "$(dirname "$0")/comune.sh"
+in_sessione_dbus "$@"
+
 mkdir -p "$uscita"
-rm -f "$uscita"/lettore_*.png "$uscita/programma.log" "$uscita/annunci.txt"
-fallisci() {
-  foto "lettore_errore" 2>/dev/null || true
-  echo "READER FAIL: $*" >&2
-  # What the program itself said, when it said anything.
-  grep -v XDG_RUNTIME_DIR "$uscita/programma.log" 2>/dev/null | tail -n 20 >&2 || true
-  exit 1
-}
-ascolto=""
-finisci() {
-  [[ -n "$ascolto" ]] && kill "$ascolto" 2>/dev/null || true
-  pulisci
-}
-trap finisci EXIT
+rm -f "$uscita"/*.png "$uscita/programma.log" "$uscita/annunci.txt"
 avvia_x
 
 # Checks the screen on display as a screen reader reads it; sets S_COMPITO, the task. With a
@@ -51,7 +40,7 @@ avvia_programma
 # The screen reader's ear: every notification that appears.
 : >"$uscita/annunci.txt"
 /usr/bin/python3 "$schermo" ascolta "$uscita/annunci.txt" &
-ascolto=$!
+altri+=($!)
 controlla FormAvvio
 
 clicca_su Avvio
@@ -60,6 +49,7 @@ controlla FormMenu
 mapfile -t esercizi < <(/usr/bin/python3 "$schermo" pulsanti | grep -vx Esci)
 [[ ${#esercizi[@]} -eq 14 ]] || fallisci "${#esercizi[@]} exercise buttons in the menu, not 14"
 
+ascoltati=0
 for esercizio in "${esercizi[@]}"; do
   clicca_su "$esercizio"
   attendi '$S_SCHERMATA != FormMenu && -n $S_ESATTI' || fallisci "'$esercizio' did not open"
@@ -74,17 +64,17 @@ for esercizio in "${esercizi[@]}"; do
     xdotool key Escape
     sleep 0.3
   fi
-  # The missing number in the middle: two wrong answers and a right one, heard as they come.
-  if [[ "$S_COMPITO" == "Scrivi il numero che sta tra "* ]]; then
-    compito=$S_COMPITO
+  # The number in the middle: two wrong answers and a right one, worked out from the numbers
+  # shown (the task says the same, as `controlla` found), heard as they come.
+  if [[ "$esercizio" == "trova il numero in mezzo" ]]; then
     esigi '$S_FUOCO == text:risposta' "the answer box is not the focused 'risposta'"
+    giusta=$(risposta_giusta mezzo) || fallisci "$S_SCHERMATA: no two numbers shown in '$S_DOMANDA'"
     scrivi 99
     sentiti "sbagliato"
     dove "faccina triste" >/dev/null || fallisci "no 'faccina triste' after a wrong answer"
     scrivi 98
     sentiti $'sbagliato\nsbagliato'
-    read -r primo ultimo < <(tr -cs '0-9' ' ' <<<"$compito" | awk '{ print $1, $2 }')
-    scrivi $((primo + 1))
+    scrivi "$giusta"
     sentiti $'sbagliato\nsbagliato\ngiusto'
     dove "faccina che ride" >/dev/null || fallisci "no 'faccina che ride' after a right answer"
     esigi '$S_ESATTI == " 1" && $S_ERRATI == " 2"' "the counters after three answers"
@@ -93,12 +83,11 @@ for esercizio in "${esercizi[@]}"; do
     clicca_su avanti
     attendi '$S_AVANTI_ATTIVO == 0 && $S_RISPOSTA_ATTIVA == 1' || fallisci "avanti did not go on"
     controlla "$S_SCHERMATA, next question"
-    [[ "$S_COMPITO" == "Scrivi il numero che sta tra "* ]] || fallisci "no new task"
+    [[ -n "$S_COMPITO" ]] || fallisci "$S_SCHERMATA: no new task"
+    ascoltati=$((ascoltati + 1))
   fi
   foto "lettore_$S_SCHERMATA"
-  clicca_su Esci
-  attendi '$S_DIALOGO == "Vuoi tornare al menù?"' || fallisci "no question after Esci"
-  xdotool key alt+s
-  attendi '$S_SCHERMATA == FormMenu && $S_FINESTRE == 1' || fallisci "menu not back"
+  al_menu
 done
+[[ $ascoltati -eq 1 ]] || fallisci "the answers were heard on $ascoltati screens, not once on 'trova il numero in mezzo'"
 echo "READER OK"

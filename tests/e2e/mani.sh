@@ -4,25 +4,17 @@
 # controls that labels stand near. The screen is read through the accessibility tree.
 # Usage: mani.sh <trilvano executable> <output folder>
 set -euo pipefail
-source "$(dirname "$0")/comune.sh"
-in_sessione_dbus "$@"
 
 programma=$1
 uscita=$2
+prova=HANDS
+source "$(dirname "$0")/comune.sh"
+in_sessione_dbus "$@"
+
 mkdir -p "$uscita"
-rm -f "$uscita"/mani_*.png "$uscita/programma.log"
-fallisci() {
-  foto "mani_errore" 2>/dev/null || true
-  echo "HANDS FAIL: $*" >&2
-  # What the program itself said, when it said anything.
-  grep -v XDG_RUNTIME_DIR "$uscita/programma.log" 2>/dev/null | tail -n 20 >&2 || true
-  exit 1
-}
-trap pulisci EXIT
+rm -f "$uscita"/*.png "$uscita/programma.log"
 avvia_x
 
-# The words the child writes for 0 to 9.
-parole=(zero uno due tre quattro cinque sei sette otto nove)
 azzera() { clicca_su "Azzera conteggio"; sleep 0.3; }
 # A quick double click, on a busy machine.
 doppio() {
@@ -31,14 +23,6 @@ doppio() {
   sleep 1
   scarica_cpu
 }
-# Leaves an exercise screen through "Esci" and "Sì".
-al_menu() {
-  clicca_su Esci
-  attendi '$S_DIALOGO == "Vuoi tornare al menù?"' || fallisci "no question after Esci"
-  xdotool key alt+s
-  attendi '$S_SCHERMATA == FormMenu && $S_FINESTRE == 1' || fallisci "menu not back"
-}
-
 avvia_programma
 
 # --- A double click on "Avvio" where the menu's "Esci" will be -------------------------------
@@ -79,7 +63,7 @@ esigi '$S_AVANTI_ATTIVO == 0 && $S_RISPOSTA_ATTIVA == 1 && -z $S_RISPOSTA && $S_
 # --- A question box answered with a held Enter: one step, then the box is gone -------------
 xdotool type 99
 clicca_su Esci
-attendi '$S_DIALOGO == "Vuoi tornare al menù?"' || fallisci "no question after Esci"
+attendi_domanda "Vuoi tornare al menù?"
 tieni Return
 esigi '$S_FINESTRE == 1 && $S_SCHERMATA == "Scrivi il numero in mezzo" && $S_ERRATI == " 1"' \
   "a held Enter in the question box did more than answer No"

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Reads what the program shows through the accessibility tree (AT-SPI), as a screen reader does.
 
-  schermo.py stato        shell assignments describing the screen on display
+  schermo.py stato        shell assignments describing the screen on display (S_DOMANDA: its
+                          labels; S_FIGURE: its pictures' names)
   schermo.py dove NOME [N] the centre "X Y" of the N-th (from 0) control on display named NOME
   schermo.py riquadro NOME [N]   its "X Y W H"
   schermo.py pulsanti     the names of the push buttons on display, one a line
@@ -58,7 +59,8 @@ def stato():
     app = programma()
     valori = {"S_VIVO": "0", "S_FINESTRE": "0", "S_SCHERMATA": "", "S_DIALOGO": "",
               "S_ESATTI": "", "S_ERRATI": "", "S_FUOCO": "", "S_RISPOSTA": "",
-              "S_RISPOSTA_ATTIVA": "0", "S_AVANTI_ATTIVO": "0", "S_DOMANDA": ""}
+              "S_RISPOSTA_ATTIVA": "0", "S_AVANTI_ATTIVO": "0", "S_DOMANDA": "",
+              "S_FIGURE": ""}
     if app is not None:
         valori["S_VIVO"] = "1"
         aperte = finestre(app)
@@ -90,6 +92,8 @@ def stato():
                     domanda.append(nome)
             # The other labels, in the program's order: the exercise and its instructions.
             valori["S_DOMANDA"] = " | ".join(domanda)
+            # The pictures, in the program's order, by the names a screen reader says.
+            valori["S_FIGURE"] = " | ".join(o.name for o in oggetti if figura(o))
             for o in oggetti:
                 st = o.getState()
                 if o.getRoleName() == "text":
@@ -128,6 +132,11 @@ def figlio_di(oggetto, ruolo):
         return False
 
 
+def figura(oggetto):
+    """A picture is an object drawn on the client area: a filler inside a filler."""
+    return oggetto.getRoleName() == "filler" and figlio_di(oggetto, "filler")
+
+
 def controlla(confronta):
     app = programma()
     if app is None:
@@ -155,11 +164,10 @@ def controlla(confronta):
             letti += 1
             if nome != " ".join(nome.split()):
                 difetti.append(f"{ruolo} {nome!r} has padding spaces")
-            # A picture is an object drawn on the client area: a filler inside a filler.
-            figura = ruolo == "filler" and figlio_di(o, "filler")
-            if (ruolo in NOMINATI or figura) and not nome:
+            e_figura = figura(o)
+            if (ruolo in NOMINATI or e_figura) and not nome:
                 difetti.append(f"{ruolo} without a name (child of {o.parent.getRoleName()})")
-            if figura:
+            if e_figura:
                 figure.append(nome)
             if ruolo == "label":
                 etichette.append(nome)
