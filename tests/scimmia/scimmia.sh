@@ -4,8 +4,9 @@
 # child makes on purpose (a menu button, "Esci" and "Sì", the buttons of a box), so that every
 # exercise screen is visited. About every second it checks that the program is alive and
 # answers, that exactly one screen is shown, that the counters are within 0..32767 and that no
-# sanitizer report appeared. A run that ends through the program's own quit question starts
-# the program again.
+# sanitizer report appeared. The quit question («Vuoi uscire dal programma?») is answered by
+# the run itself, on purpose, before any other move: the program may end only after the run
+# said "Sì" to it, and it is then started again.
 #
 # Usage: scimmia.sh <trilvano executable> <output folder> <seconds> [seed]
 # The seed is printed; the same seed sends the same sequence of choices. The program's own
@@ -25,23 +26,11 @@ rm -f "$uscita"/programma-*.log "$uscita"/azioni.log "$uscita"/*.png
 echo "scimmia: seed $seme, $durata s (replay: $0 $programma $uscita $durata $seme)"
 RANDOM=$seme
 
-fallisci() {
-  echo "SCIMMIA FAIL (seed $seme, action $azioni): $*" >&2
-  [[ -n "${err:-}" && -f "$err" ]] && tail -n 40 "$err" >&2
-  import -window root "$uscita/fallita.png" 2>/dev/null || true
-  exit 1
-}
-
-source "$(dirname "$0")/../support/xvfb.sh"
+prova=SCIMMIA
+source "$(dirname "$0")/../e2e/comune.sh"
+contesto() { echo " (seed $seme, action $azioni)"; }
 avvia_xvfb
-pid=""
 appunti=""
-pulisci() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null || true
-  [[ -n "$appunti" ]] && kill "$appunti" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap pulisci EXIT
 
 # r: a choice from 0 to $1 - 1, always from the seeded sequence (never in a subshell).
 caso() { r=$((RANDOM % $1)); }
@@ -56,13 +45,16 @@ x() {
 }
 
 # --- the program and its state --------------------------------------------------------------
+# Set when the run answered "Sì" to the quit question of the program running now.
+uscita_chiesta=0
 avvia() {
   avvii=$((avvii + 1))
-  err="$uscita/programma-$avvii.log"
-  "$programma" >/dev/null 2>"$err" &
-  pid=$!
+  registro="$uscita/programma-$avvii.log"
+  err=$registro
+  uscita_chiesta=0
+  lancia
   for _ in $(seq 150); do
-    [[ -n "$(xdotool search --onlyvisible --class trilvano 2>/dev/null)" ]] && return 0
+    [[ -n "$(finestre "$pid")" ]] && return 0
     vivo || fallisci "the program ended while starting"
     sleep 0.1
   done
@@ -71,29 +63,20 @@ avvia() {
 
 # The program's own line about itself; sets schermata, riga. Fails when it does not answer.
 stato() {
-  local prima dopo
-  prima=$(grep -c '^trilvano-stato ' "$err" || true)
-  vivo && kill -USR1 "$pid" 2>/dev/null || return 1
-  for _ in $(seq 300); do
-    dopo=$(grep -c '^trilvano-stato ' "$err" || true)
-    if [[ $dopo -gt $prima ]]; then
-      riga=$(grep '^trilvano-stato ' "$err" | tail -n 1)
-      schermata=${riga#*schermata=}
-      schermata=${schermata%% *}
-      visitate[$schermata]=1
-      return 0
-    fi
-    vivo || return 1
-    sleep 0.05
-  done
-  fallisci "no answer for 15 s (hung?)"
+  riga=$(riga_stato 15) || {
+    vivo && fallisci "no answer for 15 s (hung?)"
+    return 1
+  }
+  schermata=${riga#*schermata=}
+  schermata=${schermata%% *}
+  visitate[$schermata]=1
 }
 
 # The program's windows on display: full screens and the others (boxes, drop-down menus).
 conta_finestre() {
   schermi=0 altre=0
   local id
-  for id in $(xdotool search --onlyvisible --class trilvano 2>/dev/null || true); do
+  for id in $(finestre "$pid"); do
     eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null || echo WIDTH=0 HEIGHT=0)"
     if [[ "$WIDTH" -eq 800 && "$HEIGHT" -eq 600 ]]; then
       schermi=$((schermi + 1))
@@ -101,13 +84,6 @@ conta_finestre() {
       altre=$((altre + 1))
     fi
   done
-}
-
-# Alive: running, and not a zombie waiting to be reaped.
-vivo() {
-  local stato_processo
-  read -r _ _ stato_processo _ <"/proc/$pid/stat" 2>/dev/null || return 1
-  [[ "$stato_processo" != Z ]]
 }
 
 nel_limite() { [[ "$1" =~ ^[0-9]{1,5}$ && 10#$1 -le 32767 ]]; }
@@ -139,7 +115,8 @@ controlla() {
   fallisci "$schermi full-screen windows on display"
 }
 
-# The program has ended: through its own quit question (status 0) it is started again.
+# The program has ended: after the run's own "Sì" to the quit question, and with status 0, it
+# is started again.
 finita() {
   local esito=0
   wait "$pid" || esito=$?
@@ -147,6 +124,8 @@ finita() {
   grep -qE 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$err" &&
     fallisci "sanitizer report at exit"
   [[ $esito -eq 0 ]] || fallisci "the program ended with status $esito"
+  [[ $uscita_chiesta -eq 1 ]] ||
+    fallisci "the program ended by itself: the run had not answered Sì to «Vuoi uscire dal programma?»"
   echo "scimmia: the program ended through its quit question after action $azioni; starting it again"
   avvia
 }
@@ -180,6 +159,8 @@ appunti_a_caso() {
   [[ $r -eq 0 ]] && selezione=primary
   xclip -quiet -selection "$selezione" -i "$uscita/appunti.txt" >/dev/null 2>&1 &
   appunti=$!
+  # The run's only helper, ended with it.
+  altri=("$appunti")
   log_azione "clipboard ($selezione) of ${#testo} characters"
 }
 
@@ -277,14 +258,46 @@ una_risposta() {
   x key Return
 }
 
+# On purpose: the quit question on display (a box over the start screen or the menu, where no
+# other box comes up) is answered before any other move, so that only the run's own "Sì" ends
+# the program. With an argument, that answer is "Sì".
+rispondi_all_uscita() {
+  # Looked for where the screen last read is one of the two (read at least every second).
+  [[ "${schermata:-}" == FormAvvio || "${schermata:-}" == FormMenu ]] || return 0
+  [[ $(finestre "$pid" | wc -l) -ge 2 ]] || return 0
+  stato || return 0
+  [[ "$schermata" == FormAvvio || "$schermata" == FormMenu ]] || return 0
+  conta_finestre
+  [[ $altre -gt 0 ]] || return 0
+  sleep 0.2
+  caso 3
+  [[ -n "${1:-}" ]] && r=0
+  case $r in
+  0)
+    uscita_chiesta=1
+    x key alt+s
+    # The program ends, and is started again, before the next move.
+    for _ in $(seq 150); do
+      vivo || {
+        finita
+        return 0
+      }
+      sleep 0.1
+    done
+    fallisci "the program did not end 15 s after Sì to «Vuoi uscire dal programma?»"
+    ;;
+  1) x key alt+n ;;
+  *) x key Escape ;;
+  esac
+}
+
 # On purpose, rarely: leave the program through the menu's "Esci" and "Sì".
 esci_dal_programma() {
   stato || return 0
   [[ "$schermata" == FormMenu ]] || return 0
   x mousemove 481 414 click 1
-  attendi_box
-  x key alt+s
-  sleep 0.5
+  attendi_box || return 0
+  rispondi_all_uscita si
 }
 
 un_gesto() {
@@ -342,6 +355,7 @@ avvia
 inizio=$SECONDS
 ultimo=$SECONDS
 while ((SECONDS - inizio < durata)); do
+  rispondi_all_uscita
   un_gesto
   if ((SECONDS != ultimo)); then
     ultimo=$SECONDS
