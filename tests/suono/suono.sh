@@ -9,8 +9,16 @@ shopt -s inherit_errexit
 prova=$1
 programma=$2
 cartella=$(mktemp -d)
-server="" xvfb="" pid=""
-trap 'kill $pid $xvfb 2>/dev/null || true; kill $server 2>/dev/null || true; wait $server 2>/dev/null || true; rm -rf "$cartella"' EXIT
+# Every process the test starts is kept in these, set by the test's own shell (never in a
+# subshell, whose variables the cleanup would not see): however the test ends, none is left.
+server="" xvfb="" pid="" registratore=""
+pulisci() {
+  local p
+  for p in $pid $registratore $xvfb $server; do kill "$p" 2>/dev/null || true; done
+  for p in $pid $registratore $xvfb $server; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$cartella"
+}
+trap pulisci EXIT
 fallisci() {
   echo "SOUND FAIL: $*" >&2
   exit 1
@@ -20,11 +28,12 @@ source "$(dirname "$0")/server.sh"
 avvia_pulseaudio "$cartella" prova
 [[ $(pactl get-default-sink) == prova ]] || { echo "the null sink is not the default one" >&2; exit 1; }
 
-# Runs one case of the test while recording the monitor; prints the loudest sample heard.
+# Runs one case of the test while recording the monitor; sets `picco` to the loudest sample
+# heard.
 ascolta() {
   local registrazione=$cartella/$1.raw
   parec -d prova.monitor --format=s16le --channels=1 --rate=44100 --raw >"$registrazione" &
-  local registratore=$!
+  registratore=$!
   sleep 0.3
   if [[ $1 == programma ]]; then
     primaRisposta
@@ -34,10 +43,11 @@ ascolta() {
   sleep 0.2
   kill "$registratore"
   wait "$registratore" 2>/dev/null || true
-  [[ -s "$registrazione" ]] || { echo "nothing recorded" >&2; exit 1; }
-  sox -t raw -r 44100 -e signed -b 16 -c 1 "$registrazione" -n stat 2>&1 |
+  registratore=""
+  [[ -s "$registrazione" ]] || fallisci "nothing recorded"
+  picco=$(sox -t raw -r 44100 -e signed -b 16 -c 1 "$registrazione" -n stat 2>&1 |
     awk '/Maximum amplitude/ { massimo = $3 } /Minimum amplitude/ { minimo = -$3 }
-         END { print (massimo > minimo ? massimo : minimo) }'
+         END { print (massimo > minimo ? massimo : minimo) }')
 }
 
 # The real program in an X server of its own: "Avvio", "trova il numero in mezzo", and "0",
@@ -61,14 +71,14 @@ primaRisposta() {
   xdotool key Return
   sleep 1.5
   kill "$pid" "$xvfb"
-  wait "$pid" 2>/dev/null || true
+  wait "$pid" "$xvfb" 2>/dev/null || true
   pid="" xvfb=""
 }
 
 # Each case with what must be heard: the whole chime (they peak near 0.84), or nothing.
 esito=0
 while read -r caso atteso; do
-  picco=$(ascolta "$caso")
+  ascolta "$caso" </dev/null
   echo "$caso: loudest sample $picco (full scale 1), expected $atteso"
   case $atteso in
     udibile) awk -v p="$picco" 'BEGIN { exit !(p > 0.6) }' || esito=1 ;;
