@@ -11,7 +11,7 @@ uscita=$costruzione/tests/pacchetto
 cartella=$(mktemp -d)
 mkdir -p "$uscita"
 rm -f "$uscita"/*.png "$uscita"/*.log
-source "$(dirname "$0")/../e2e/finestre.sh"
+source "$(dirname "$0")/../e2e/comune.sh"
 
 if [[ $(id -u) -ne 0 ]]; then
   echo "PACCHETTO SALTATO: installing the package needs root (run as root, as CI does)."
