@@ -11,19 +11,34 @@
 // expected sound, so a new sound that cuts the one playing is found as well as one that
 // follows silence.
 //
+// A sound that fails either check is excused only when the sound server itself reported an xrun
+// of the sink or of the recorder where the failure lies: within a broken-off sound's own span;
+// for a sound off the clock of its neighbours, between it and the neighbours on each side (a
+// recorder that misses cycles records less time than passed, which moves every later sound). A
+// server that misses cycles on a busy machine leaves gaps the program did not make. What the
+// program's own stream reports is no excuse (a player that writes half a sound makes its stream
+// run dry too), and nothing the recording shows is either. Excused sounds do not count towards
+// the minimum.
+//
 // Usage: ascolto <recording> <recording start ns> <log> <sound folder> <check from ns> <minimum>
+//                [server reports]
 //   recording: raw 16-bit little-endian mono at 44100 Hz; sound folder: NAME.raw in that same
 //   form for every NAME.wav in the log; only requests at or after "check from" are judged, and
-//   fewer than "minimum" of them fails.
+//   fewer than "minimum" of them fails. Server reports: one a line, "M <ns> <ns> <what>" on the
+//   monotonic clock or "R <ns> <ns> <what>" on the wall clock; the second number is how long
+//   after it the server would not report another of the kind, so that it stands for that span.
 // Standard library only, so that it judges the program's player without sharing its code.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +56,9 @@ constexpr double InizioIncerto = 1.0; // s
 const auto MassimoBuco = std::int64_t(0.050 * 44100);
 constexpr double RicercaLarga = 1.0; // s, either side, once the rough offset is known
 constexpr std::size_t Vicinato = 10; // requests either side that give the offset at one
+// s either side of a sound's span where a server's report still counts: the sink plays a cycle
+// or two after the server's clock, and the clocks are laid beside each other only to that.
+constexpr double MargineServer = 0.100;
 
 using Segnale = std::vector<float>;
 
@@ -218,13 +236,46 @@ Trovato Individua(const Segnale &x, std::int64_t da, std::int64_t a, const Suono
     return migliore;
 }
 
+// What the sound server reported about its own sink and recorder, on the wall clock.
+struct Segnalazione {
+    std::int64_t tempo, fino; // ns
+    std::string cosa;
+};
+
+bool LeggiSegnalazioni(const std::string &percorso, std::vector<Segnalazione> &segnalazioni)
+{
+    std::ifstream file(percorso);
+    if (!file)
+        return false;
+    // The monotonic clock of the servers' logs against the wall clock of the requests.
+    const std::int64_t scarto = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count() -
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::steady_clock::now().time_since_epoch())
+                                    .count();
+    std::string orologio, cosa;
+    std::int64_t tempo;
+    double taciuto;
+    while (file >> orologio >> tempo >> taciuto && std::getline(file >> std::ws, cosa)) {
+        const std::int64_t quando = orologio == "M" ? tempo + scarto : tempo;
+        segnalazioni.push_back({quando, quando + std::llround(taciuto), cosa});
+    }
+    return file.eof();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 7) {
+    if (argc != 7 && argc != 8) {
         std::fprintf(stderr, "usage: ascolto <recording> <start ns> <log> <sound folder> "
-                             "<check from ns> <minimum>\n");
+                             "<check from ns> <minimum> [server reports]\n");
+        return 2;
+    }
+    std::vector<Segnalazione> segnalazioni;
+    if (argc == 8 && !LeggiSegnalazioni(argv[7], segnalazioni)) {
+        std::fprintf(stderr, "cannot read the server's reports %s\n", argv[7]);
         return 2;
     }
     Segnale registrazione;
@@ -359,17 +410,58 @@ int main(int argc, char **argv)
 
     // On time: within 50 ms of the offset of the sounds found just before it, or of those just
     // after it (the clock may have jumped between two sounds).
-    const auto vicini = [&](std::size_t i, int verso) {
+    // `ultimo` is set to the farthest of them, or i when there is none.
+    const auto vicini = [&](std::size_t i, int verso, std::size_t &ultimo) {
         std::vector<double> scelti;
+        ultimo = i;
         for (std::int64_t j = std::int64_t(i) + verso;
              j >= 0 && j < std::int64_t(richieste.size()) && scelti.size() < 6; j += verso)
-            if (trovati[std::size_t(j)] >= 0)
+            if (trovati[std::size_t(j)] >= 0) {
                 scelti.push_back(scarti[std::size_t(j)]);
+                ultimo = std::size_t(j);
+            }
         return scelti;
     };
     std::vector<std::int64_t> inizi(richieste.size(), -1);
     std::vector<double> previsti(richieste.size(), 0.0);
-    int giudicate = 0, fallite = 0;
+    int giudicate = 0, fallite = 0, scusate = 0;
+    // A failed sound: excused when the server reported trouble of its sink or recorder within
+    // each of the spans (wall-clock ns) that the failure depends on.
+    using Tratto = std::pair<std::int64_t, std::int64_t>;
+    const auto giudica = [&](std::size_t i, std::initializer_list<Tratto> tratti,
+                             const std::string &difetto) {
+        const Richiesta &r = richieste[i];
+        std::vector<bool> entro(segnalazioni.size(), false);
+        bool ognuno = true;
+        for (const auto &[inizio, fine] : tratti) {
+            bool qui = false;
+            for (std::size_t k = 0; k < segnalazioni.size(); ++k)
+                if (segnalazioni[k].fino >= inizio - std::llround(MargineServer * 1e9) &&
+                    segnalazioni[k].tempo <= fine + std::llround(MargineServer * 1e9))
+                    entro[k] = qui = true;
+            ognuno = ognuno && qui;
+        }
+        std::map<std::string, int> trovate;
+        for (std::size_t k = 0; k < segnalazioni.size(); ++k)
+            if (entro[k])
+                ++trovate[segnalazioni[k].cosa];
+        if (!ognuno) {
+            ++fallite;
+            std::printf("FAIL: sound %zu (%s at %.3f s) %s; the server reported no xrun of its "
+                        "sink or recorder to account for it\n",
+                        i + 1, r.nome.c_str(), previsti[i], difetto.c_str());
+            return;
+        }
+        ++scusate;
+        std::printf("excused: sound %zu (%s at %.3f s) %s; the server reported", i + 1,
+                    r.nome.c_str(), previsti[i], difetto.c_str());
+        const char *prima = " ";
+        for (const auto &[cosa, volte] : trovate) {
+            std::printf("%s%s (+%d)", prima, cosa.c_str(), volte);
+            prima = ", ";
+        }
+        std::printf("\n");
+    };
     double primoInizio = 1e9, ultimoInizio = -1e9;
     for (std::size_t i = 0; i < richieste.size(); ++i) {
         Richiesta &r = richieste[i];
@@ -382,8 +474,9 @@ int main(int argc, char **argv)
         r.giudicata = true;
         ++giudicate;
         double ritardo = 1e9;
+        std::size_t primo = i, ultimo = i;
         for (int verso : {-1, 1}) {
-            const std::vector<double> scelti = vicini(i, verso);
+            const std::vector<double> scelti = vicini(i, verso, verso < 0 ? primo : ultimo);
             const double riferimento = scelti.empty() ? locali[i] : mediana(scelti);
             if (trovati[i] >= 0 && std::abs(scarti[i] - riferimento) < std::abs(ritardo))
                 ritardo = scarti[i] - riferimento;
@@ -394,13 +487,27 @@ int main(int argc, char **argv)
             ultimoInizio = std::max(ultimoInizio, ritardo);
             continue;
         }
-        ++fallite;
-        std::printf("FAIL: sound %zu (%s at %.3f s) not heard within 50 ms", i + 1, r.nome.c_str(),
-                    previsti[i]);
+        // Off from both sides' references: the recording's clock may have jumped between this
+        // sound and the sounds of each side (a recorder that misses cycles records less time
+        // than passed), but then the server reported that on both sides.
+        const auto fineDi = [&](std::size_t j) {
+            return richieste[j].tempo +
+                   std::llround(
+                       (double(richieste[j].suono->pieno.size()) / Campionamento + RicercaVicina) *
+                       1e9);
+        };
+        const auto inizioDi = [&](std::size_t j) {
+            return richieste[j].tempo - std::llround(RicercaVicina * 1e9);
+        };
+        char difetto[96];
         if (trovati[i] >= 0)
-            std::printf("; it starts %+.0f ms from its request\n", ritardo * 1000);
+            std::snprintf(difetto, sizeof difetto,
+                          "not heard within 50 ms; it starts %+.0f ms from its request",
+                          ritardo * 1000);
         else
-            std::printf("; not found near its request\n");
+            std::snprintf(difetto, sizeof difetto,
+                          "not heard within 50 ms; not found near its request");
+        giudica(i, {{inizioDi(primo), fineDi(i)}, {inizioDi(i), fineDi(ultimo)}}, difetto);
     }
 
     // Whole: every 20 ms block of a heard sound, up to the next onset, is that sound.
@@ -454,21 +561,30 @@ int main(int argc, char **argv)
                     continue;
                 }
             }
-            ++fallite;
-            std::printf("FAIL: sound %zu (%s at %.3f s) broken off after %.0f ms of %.0f\n", i + 1,
-                        r.nome.c_str(), double(inizi[i]) / Campionamento,
-                        double(b) * 1000 / Campionamento,
-                        double(r.suono->pieno.size()) * 1000 / Campionamento);
+            char difetto[96];
+            std::snprintf(difetto, sizeof difetto, "broken off after %.0f ms of %.0f",
+                          double(b) * 1000 / Campionamento,
+                          double(r.suono->pieno.size()) * 1000 / Campionamento);
+            // Its own span: from its request to where it was to end, after its onset (which the
+            // check of onsets placed within 50 ms of the request).
+            const double ritardo = double(inizi[i]) / Campionamento - previsti[i];
+            giudica(
+                i,
+                {{r.tempo + std::llround(std::min(0.0, ritardo) * 1e9),
+                  r.tempo +
+                      std::llround((std::max(0.0, ritardo) + double(fine) / Campionamento) * 1e9)}},
+                difetto);
             break;
         }
     }
 
-    std::printf("%d sounds judged, %d failed", giudicate, fallite);
+    std::printf("%d sounds judged, %d failed, %d excused by the server's reports", giudicate,
+                fallite, scusate);
     if (primoInizio <= ultimoInizio)
         std::printf("; onsets from %+.1f to %+.1f ms of the aligned requests", primoInizio * 1000,
                     ultimoInizio * 1000);
     std::printf("\n");
-    if (giudicate < minimo) {
+    if (giudicate - scusate < minimo) {
         std::printf("FAIL: fewer than %d sounds could be judged\n", minimo);
         return 1;
     }

@@ -6,6 +6,9 @@
 #   riavvio:  the server is stopped during the session and started again: the program carries
 #             on without a pause, and plays again once the server is back.
 # The seed of the session is printed; TRILVANO_SEME replays one.
+# A sound heard late or broken off is excused only when the server itself reported, within that
+# sound's span, an xrun of the null sink or of the recorder (ascolto tells which): those reports
+# are read from the servers' own logs, at a level that has them.
 # The output folder keeps the log of the sounds asked for and, when the test fails, the
 # recordings as WAV files.
 # Usage: sessione.sh <pulseaudio|pipewire> <lunga N|riavvio> <sessione> <ascolto> <sound folder>
@@ -45,6 +48,7 @@ cartella=$(mktemp -d)
 export HOME=$cartella XDG_RUNTIME_DIR=$cartella QT_QPA_PLATFORM=offscreen
 unset PULSE_SERVER DBUS_SESSION_BUS_ADDRESS
 server_pid=()
+avvii=0
 registratore=""
 programma=""
 bus=""
@@ -61,6 +65,7 @@ pulisci() {
   ferma_server
   [[ -n $bus ]] && kill "$bus" 2>/dev/null || true
   [[ -f $cartella/richieste.log ]] && cp "$cartella/richieste.log" "$uscita/"
+  cp "$cartella"/*.log "$uscita/" 2>/dev/null || true
   rm -rf "$cartella"
 }
 trap pulisci EXIT
@@ -71,11 +76,15 @@ priorita=()
 if nice -n -10 true 2>/dev/null; then priorita=(nice -n -10); fi
 
 avvia_server() {
+  avvii=$((avvii + 1))
   case $server in
     pulseaudio)
+      # At the debug level it reports the recorder dropping what it could not take; each line
+      # carries the time since the server's first one.
       "${priorita[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        --log-level=debug --log-time=1 \
         --load="module-native-protocol-unix socket=$cartella/native auth-anonymous=1" \
-        --load="module-null-sink sink_name=prova norewinds=1" >>"$cartella/server.log" 2>&1 &
+        --load="module-null-sink sink_name=prova norewinds=1" >"$cartella/pulseaudio-$avvii.log" 2>&1 &
       server_pid+=($!)
       export PULSE_SERVER=unix:$cartella/native
       ;;
@@ -92,11 +101,16 @@ avvia_server() {
       mkdir -p "$cartella/.config/pipewire/pipewire.conf.d"
       echo 'context.properties = { default.clock.rate = 44100 default.clock.min-quantum = 1024 }' \
         >"$cartella/.config/pipewire/pipewire.conf.d/grafo.conf"
-      "${priorita[@]}" pipewire >>"$cartella/server.log" 2>&1 &
+      # Its graph reports a cycle that did not finish in time (debug level; at most one every
+      # 2 s, with the nodes that were late) and a node woken a cycle late (info level); the
+      # lines carry the monotonic clock. Its tools show no count of xruns that a script can
+      # read, so these lines are the server's account.
+      PIPEWIRE_DEBUG=2,pw.node:4 "${priorita[@]}" pipewire >"$cartella/pipewire-$avvii.log" 2>&1 &
       server_pid+=($!)
-      wireplumber >>"$cartella/server.log" 2>&1 &
+      wireplumber >"$cartella/wireplumber-$avvii.log" 2>&1 &
       server_pid+=($!)
-      "${priorita[@]}" pipewire-pulse >>"$cartella/server.log" 2>&1 &
+      PIPEWIRE_DEBUG=2,pw.node:3 "${priorita[@]}" pipewire-pulse \
+        >"$cartella/pipewire-pulse-$avvii.log" 2>&1 &
       server_pid+=($!)
       export PULSE_SERVER=unix:$cartella/pulse/native
       ;;
@@ -105,7 +119,7 @@ avvia_server() {
     pactl info >/dev/null 2>&1 && break
     sleep 0.1
   done
-  pactl info >/dev/null 2>&1 || { cat "$cartella/server.log" >&2; fallisci "$server did not start"; }
+  pactl info >/dev/null 2>&1 || { cat "$cartella"/*-"$avvii".log >&2; fallisci "$server did not start"; }
   if [[ $server == pipewire ]]; then
     # Its PulseAudio server answers before the graph is ready for a new sink.
     for _ in $(seq 50); do
@@ -116,11 +130,53 @@ avvia_server() {
   fi
   # The session manager may take a moment to make it the default.
   for _ in $(seq 50); do
-    [[ $server == pipewire ]] && pactl set-default-sink prova 2>/dev/null
-    [[ $(pactl get-default-sink 2>/dev/null) == prova ]] && break
+    if [[ $server == pipewire ]]; then pactl set-default-sink prova 2>/dev/null || true; fi
+    [[ $(pactl get-default-sink 2>/dev/null || true) == prova ]] && break
     sleep 0.1
   done
-  [[ $(pactl get-default-sink) == prova ]] || fallisci "the null sink is not the default one"
+  [[ $(pactl get-default-sink 2>/dev/null || true) == prova ]] ||
+    fallisci "the null sink is not the default one"
+  if [[ $server == pulseaudio ]]; then
+    # Its log's clock starts with the server: a client's arrival, at a known time, sets it.
+    local prima dopo arrivo
+    prima=$(date +%s%N)
+    pactl info >/dev/null
+    dopo=$(date +%s%N)
+    arrivo=$(awk -F'[(|]' '/Client authenticated/ { t = $2 } END { print t }' "$cartella/pulseaudio-$avvii.log")
+    [[ $arrivo =~ ^\ *[0-9]+\.[0-9]+$ ]] || fallisci "no time in the log of $server"
+    awk -v t="$arrivo" -v a="$prima" -v b="$dopo" 'BEGIN { printf "%.0f\n", (a + b) / 2 - t * 1e9 }' \
+      >"$cartella/pulseaudio-$avvii.ancora"
+  fi
+}
+
+# What the servers reported of their null sink and of the recorder, one a line for ascolto:
+# "M <ns> <ns> <what>" on the monotonic clock, "R ..." on the wall clock; the second number is
+# how long after it the server says no more of the kind (PipeWire's graph reports one unfinished
+# cycle every 2 s at most), so that the report stands for that whole stretch.
+segnalazioni() {
+  local log
+  for log in "$cartella"/pulseaudio-*.log; do
+    [[ -f $log ]] || continue
+    awk -F'[(|]' -v zero="$(cat "${log%.log}.ancora" 2>/dev/null || echo 0)" '
+      /Delay queue overflow!/ { printf "R %.0f 0 recorder: overflow, a block dropped (pulseaudio)\n", zero + $2 * 1e9 }' "$log"
+  done
+  for log in "$cartella"/pipewire-[0-9]*.log "$cartella"/pipewire-pulse-*.log; do
+    [[ -f $log ]] || continue
+    awk '
+      match($0, /^\[[A-Z]\]\[ *[0-9]+\.[0-9]+\]/) {
+        t = substr($0, 5, RLENGTH - 5) * 1e9
+        chi = /\(prova-[0-9]+\)/ ? "null sink" : /\(parec-[0-9]+\)|\[parec\]/ ? "recorder" : ""
+        if (chi == "") next
+        if (/graph not finished/) printf "M %.0f 2e9 %s: graph cycle not finished (pipewire)\n", t, chi
+        else if (/client too slow!/) printf "M %.0f 2e9 %s: too slow for a graph cycle (pipewire)\n", t, chi
+        else if (/XRun!/) printf "M %.0f 2e9 %s: xrun (pipewire)\n", t, chi
+        else if (/overrun recover/) printf "M %.0f 0 %s: overrun, data dropped (pipewire-pulse)\n", t, chi
+        else if (match($0, /client missed [0-9]+ wakeups/)) {
+          split(substr($0, RSTART, RLENGTH), parole, " ")
+          for (k = 0; k < parole[3]; k++) printf "M %.0f 0 %s: graph wakeup missed (pipewire)\n", t, chi
+        }
+      }' "$log"
+  done
 }
 
 # Records the monitor into $1; $1.inizio gets the wall-clock time of its start in ns.
@@ -151,7 +207,11 @@ for file in "$suoni"/*.wav; do
 done
 
 giudica() { # recording, check from ns, minimum
-  "$ascolto" "$1" "$(cat "$1.inizio")" "$cartella/richieste.log" "$cartella/modelli" "$2" "$3"
+  segnalazioni >"$cartella/segnalazioni"
+  echo "the server's reports of an xrun of its null sink or recorder during the session: $(wc -l <"$cartella/segnalazioni")"
+  cut -d' ' -f4- "$cartella/segnalazioni" | sort | uniq -c | sed 's/^/  /'
+  "$ascolto" "$1" "$(cat "$1.inizio")" "$cartella/richieste.log" "$cartella/modelli" "$2" "$3" \
+    "$cartella/segnalazioni"
 }
 
 inizio=$SECONDS
