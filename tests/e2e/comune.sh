@@ -56,6 +56,11 @@ in_sessione_dbus() {
 
 # The accessibility bus: the test reads the screen through it as a screen reader does.
 avvia_bus() {
+  # In a runtime folder of its own: without one the bus's socket goes to ~/.cache/at-spi/,
+  # named after the display, and two tests started before their displays would share it (and
+  # read each other's programs).
+  [[ -n "$runtime" ]] || runtime=$(mktemp -d)
+  export XDG_RUNTIME_DIR=$runtime
   export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
   /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
   bus=$!
