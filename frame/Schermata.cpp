@@ -65,14 +65,19 @@ void Schermata::apri(Finestra &finestra)
 
 void Schermata::daiIlFuoco()
 {
-    // The control that the screen chose, or else the first in the Tab order, as a new window
-    // would give it on activation.
+    // The control that the screen chose, or else the first of its Tab order, or else the first
+    // in the window's focus chain, as a new window would give it on activation. The chain alone
+    // is not enough: it keeps the order in which the controls were made, the frame's "avanti"
+    // before the screen's own controls.
+    const auto pronto = [this](QWidget *w) {
+        return w && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled();
+    };
     QWidget *fuoco = focusWidget();
-    if (!fuoco || !isAncestorOf(fuoco) || !fuoco->isVisibleTo(this) || !fuoco->isEnabled()) {
-        fuoco = nullptr;
+    if (!pronto(fuoco))
+        fuoco = pronto(primo_) ? primo_.data() : nullptr;
+    if (!fuoco) {
         for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
-            if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() &&
-                (w->focusPolicy() & Qt::TabFocus)) {
+            if (pronto(w) && (w->focusPolicy() & Qt::TabFocus)) {
                 fuoco = w;
                 break;
             }

@@ -59,6 +59,9 @@ protected:
 
     void resizeEvent(QResizeEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
+    // The control that takes the keyboard when the screen opens, unless the screen gave it to
+    // another one; without it, the first in the window's focus chain.
+    void primoControllo(QWidget *controllo) { primo_ = controllo; }
 
 private:
     void scala();
@@ -68,6 +71,7 @@ private:
     QWidget *area_;
     QColor sfondo_;
     QPointer<QWindow> superficie_;
+    QPointer<QWidget> primo_;
     bool chiusaDalProgramma_ = false;
     bool dialogoAperto_ = false;
 };

@@ -123,6 +123,8 @@ void SchermataEsercizio::diciCompito(const QString &frase, QWidget *domanda)
 
 void SchermataEsercizio::ordineTab(std::initializer_list<QWidget *> controlli)
 {
+    if (controlli.size() > 0)
+        primoControllo(*controlli.begin());
     QWidget *prima = nullptr;
     for (QWidget *controllo : controlli) {
         if (prima)

@@ -81,7 +81,8 @@ protected:
     // The task of the question on display, in words, for screen readers: on the client area,
     // and on the label that shows the question when there is one.
     void diciCompito(const QString &frase, QWidget *domanda = nullptr);
-    // Keyboard focus moves with Tab through `controlli` in this order, then to "avanti".
+    // Keyboard focus moves with Tab through `controlli` in this order, then to "avanti"; the
+    // first of them takes it when the screen opens.
     void ordineTab(std::initializer_list<QWidget *> controlli);
     void TornaAlMenu();
     void chiusuraRichiesta() override;

@@ -79,10 +79,6 @@ void Confronto::caricamento()
     PreparaAvanti();
     AzzeraConteggioIniziale();
     NuovaDomanda();
-    // The keyboard starts on the first sign, as on every screen: "avanti" is enabled from the
-    // start here and comes first in the window's focus chain, where Enter would skip the first
-    // exercise unanswered.
-    Comando[0]->setFocus();
 }
 
 void Confronto::NuovaDomanda()
