@@ -7,6 +7,7 @@
 
 class Casuale;
 class Dialoghi;
+class Registro;
 class QWidget;
 class Suonatore;
 
@@ -20,7 +21,7 @@ struct TestiInformazioni {
 // Everything a screen is given: the shared state and the seams to the outside world.
 class Ambiente {
 public:
-    Ambiente(Casuale &casuale, Suonatore &suonatore, Dialoghi &dialoghi,
+    Ambiente(Casuale &casuale, Suonatore &suonatore, Dialoghi &dialoghi, Registro &registro,
              TestiInformazioni informazioni, QString cartellaProgramma);
     Ambiente(const Ambiente &) = delete;
     Ambiente &operator=(const Ambiente &) = delete;
@@ -29,6 +30,8 @@ public:
     Casuale &casuale;
     Suonatore &suonatore;
     Dialoghi &dialoghi;
+    // Who plays, and every answer kept.
+    Registro &registro;
     Navigatore navigatore;
     const TestiInformazioni informazioni;
     // The folder of the executable, without a trailing separator.

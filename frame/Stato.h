@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QUuid>
 #include <QtGlobal>
 
 // What every screen shares for one run of the program.
@@ -8,6 +10,13 @@ struct Stato {
     qint16 ContaErrati = 0;
     qint16 NumeroDaTrovare = 0;
     bool AttendiBottone = true;
+    // The child playing, chosen on "Chi sei?"; null when the class has nobody registered.
+    QUuid bambino;
+    QString nomeBambino;
+    QString figuraBambino;
+    // One child's turn, from choosing the name to leaving or changing child; without
+    // children, one run of the program.
+    QUuid sessione = QUuid::createUuid();
 };
 
 // A counter stops at the top of its 16-bit range instead of wrapping to a negative number.

@@ -50,7 +50,9 @@ void TestMemoria::giriDelMenuNonAccumulano()
     CasualeOrologio casuale;
     SuonatoreRegistratore suonatore;
     DialoghiScriptati dialoghi;
-    Ambiente ambiente(casuale, suonatore, dialoghi, {}, QStringLiteral("/programma"));
+    RegistroDiProva archivio;
+    Ambiente ambiente(casuale, suonatore, dialoghi, archivio.registro, {},
+                      QStringLiteral("/programma"));
     RegistraSchermate(ambiente.navigatore);
     ambiente.navigatore.vai(QStringLiteral("FormMenu"));
 

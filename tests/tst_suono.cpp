@@ -34,7 +34,8 @@ void TestSuono::rispostaGiustaSiSente()
     const QString cartella = QStringLiteral(TRILVANO_CARTELLA_PROGRAMMA);
     // As the program does at start: the sounds are loaded before the first answer.
     suonatore.precarica(SuoniDelProgramma(cartella));
-    Ambiente ambiente(casuale, suonatore, dialoghi, {}, cartella);
+    RegistroDiProva archivio;
+    Ambiente ambiente(casuale, suonatore, dialoghi, archivio.registro, {}, cartella);
     RegistraSchermate(ambiente.navigatore);
     QTest::qWait(500);
 
@@ -48,7 +49,8 @@ void TestSuono::suonoChiestoMentreSiCarica()
     CasualeScriptato casuale;
     DialoghiScriptati dialoghi;
     SuonatoreQt suonatore;
-    Ambiente ambiente(casuale, suonatore, dialoghi, {},
+    RegistroDiProva archivio;
+    Ambiente ambiente(casuale, suonatore, dialoghi, archivio.registro, {},
                       QStringLiteral(TRILVANO_CARTELLA_PROGRAMMA));
     RegistraSchermate(ambiente.navigatore);
 
@@ -65,7 +67,8 @@ void TestSuono::senzaFileSilenzio()
     DialoghiScriptati dialoghi;
     SuonatoreQt suonatore;
     suonatore.precarica({vuota.path() + QStringLiteral("/suoni/si1.wav")});
-    Ambiente ambiente(casuale, suonatore, dialoghi, {}, vuota.path());
+    RegistroDiProva archivio;
+    Ambiente ambiente(casuale, suonatore, dialoghi, archivio.registro, {}, vuota.path());
     RegistraSchermate(ambiente.navigatore);
 
     RispostaGiusta(ambiente, casuale);

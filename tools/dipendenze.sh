@@ -7,12 +7,14 @@ pacchetti=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev libpulse-dev
   qt6-translations-l10n fonts-liberation2
+  libqt6sql6-sqlite libqt6sql6-psql fonts-noto-color-emoji
 )
 if [[ "${1:-}" == "--prove" ]]; then
   pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox xclip
     pipewire pipewire-pulse wireplumber dbus-daemon
     dbus at-spi2-core python3-pyatspi
-    openbox weston qt6-wayland desktop-file-utils appstream dpkg-dev file lintian ccache)
+    openbox weston qt6-wayland desktop-file-utils appstream dpkg-dev file lintian ccache
+    postgresql sqlite3)
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
   pacchetti+=(clang-14 libclang-rt-14-dev)
 fi

@@ -77,7 +77,8 @@ int main(int argc, char *argv[])
     SuonatoreAnnotato suonatore(vero, registro);
     CasualeSeme casuale(seme);
     DialoghiScriptati dialoghi;
-    Ambiente ambiente(casuale, suonatore, dialoghi, {}, cartella);
+    RegistroDiProva archivio;
+    Ambiente ambiente(casuale, suonatore, dialoghi, archivio.registro, {}, cartella);
     ambiente.stato.AttendiBottone = false;
     RegistraSchermate(ambiente.navigatore);
     ambiente.navigatore.vai(Schermate[0]);

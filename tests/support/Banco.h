@@ -4,6 +4,7 @@
 #include "Casuale.h"
 #include "Design.h"
 #include "Dialoghi.h"
+#include "Registro.h"
 #include "FormMenu.h"
 #include "Schermata.h"
 #include "Suonatore.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <deque>
 #include <functional>
@@ -78,6 +80,12 @@ public:
     std::deque<bool> risposte;
 };
 
+// A real registro in a temporary folder of its own, removed with it.
+struct RegistroDiProva {
+    QTemporaryDir cartella;
+    Registro registro{{cartella.filePath(QStringLiteral("registro.sqlite")), {}, 0}};
+};
+
 // A fresh environment for one test, with every screen of the program registered.
 struct Banco {
     Banco()
@@ -103,9 +111,11 @@ struct Banco {
     CasualeScriptato casuale;
     SuonatoreRegistratore suonatore;
     DialoghiScriptati dialoghi;
+    RegistroDiProva archivio;
     Ambiente ambiente{casuale,
                       suonatore,
                       dialoghi,
+                      archivio.registro,
                       {QStringLiteral("Autore"), QStringLiteral("https://esempio.invalid"),
                        QStringLiteral("posta@esempio.invalid")},
                       QStringLiteral("/programma")};
