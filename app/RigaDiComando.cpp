@@ -6,26 +6,59 @@
 
 namespace {
 
+using Azione = RigaDiComando::Azione;
+
 // Qt reads its options with one dash or two.
 constexpr std::array<std::string_view, 4> OpzioniQtConValore{"-platform", "--platform", "-display",
                                                              "--display"};
 
+struct OpzioneRegistro {
+    std::string_view nome;
+    Azione azione;
+    bool conValore;
+};
+constexpr std::array<OpzioneRegistro, 4> OpzioniRegistro{{
+    {"--aggiungi-bambino", Azione::AggiungiBambino, true},
+    {"--bambini", Azione::Bambini, false},
+    {"--rimuovi-bambino", Azione::RimuoviBambino, true},
+    {"--esporta-risposte", Azione::EsportaRisposte, true},
+}};
+constexpr std::string_view OpzioneArchivio = "--archivio";
+
 RigaDiComando Errore(std::string testo)
 {
-    return {RigaDiComando::Azione::Errore,
-            "trilvano: " + std::move(testo) + "\nPer l'elenco delle opzioni: trilvano --help\n"};
+    return {Azione::Errore,
+            "trilvano: " + std::move(testo) + "\nPer l'elenco delle opzioni: trilvano --help\n",
+            {},
+            {}};
+}
+
+// An argument that is itself an option cannot be a value: "--aggiungi-bambino --bambini" is
+// a forgotten name, not a child called "--bambini". A lone "-" is standard output, for the
+// export only.
+bool SembraOpzione(const std::string &argomento, Azione perChi)
+{
+    return argomento.starts_with('-') && !(argomento == "-" && perChi == Azione::EsportaRisposte);
 }
 
 } // namespace
 
+bool AzioneSulRegistro(Azione azione)
+{
+    return std::any_of(OpzioniRegistro.begin(), OpzioniRegistro.end(),
+                       [azione](const OpzioneRegistro &o) { return o.azione == azione; });
+}
+
 RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti)
 {
+    RigaDiComando riga;
+    std::string azioneScritta; // the option that set riga.azione, for the message
     for (std::size_t i = 0; i < argomenti.size(); ++i) {
         const std::string &a = argomenti[i];
         if (a == "--help" || a == "-h")
-            return {RigaDiComando::Azione::Aiuto, {}};
+            return {Azione::Aiuto, {}, {}, {}};
         if (a == "--version")
-            return {RigaDiComando::Azione::Versione, {}};
+            return {Azione::Versione, {}, {}, {}};
         if (std::find(OpzioniQtConValore.begin(), OpzioniQtConValore.end(), a) !=
             OpzioniQtConValore.end()) {
             // An option in place of the value would be taken by Qt as a name.
@@ -34,23 +67,90 @@ RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti)
             ++i;
             continue;
         }
-        return Errore("argomento non riconosciuto: «" + a + "»");
+
+        // Our own options, as "--opzione VALORE" or "--opzione=VALORE"; the second form also
+        // takes a value that begins with a dash.
+        const std::size_t uguale = a.starts_with("--") ? a.find('=') : std::string::npos;
+        const std::string nome = a.substr(0, uguale);
+        std::optional<std::string> valore;
+        if (uguale != std::string::npos)
+            valore = a.substr(uguale + 1);
+
+        const auto opzione =
+            std::find_if(OpzioniRegistro.begin(), OpzioniRegistro.end(),
+                         [&nome](const OpzioneRegistro &o) { return o.nome == nome; });
+        const bool archivio = nome == OpzioneArchivio;
+        if (opzione == OpzioniRegistro.end() && !archivio)
+            return Errore("argomento non riconosciuto: «" + a + "»");
+
+        const bool conValore = archivio || opzione->conValore;
+        if (!conValore && valore)
+            return Errore("l'opzione «" + nome + "» non vuole un valore");
+        if (conValore && !valore) {
+            if (i + 1 == argomenti.size() ||
+                SembraOpzione(argomenti[i + 1], archivio ? Azione::Avvia : opzione->azione))
+                return Errore("all'opzione «" + nome + "» manca il valore");
+            valore = argomenti[++i];
+        }
+
+        // An empty name is for the registro's rule on names to judge; an empty file or URI
+        // is only a value forgotten.
+        if (valore->empty() && (archivio || opzione->azione == Azione::EsportaRisposte))
+            return Errore("all'opzione «" + nome + "» manca il valore");
+        if (archivio) {
+            if (riga.archivio)
+                return Errore("l'opzione «" + nome + "» è ripetuta");
+            riga.archivio = *valore;
+            continue;
+        }
+        if (riga.azione != Azione::Avvia)
+            return Errore("una sola azione per volta: «" + azioneScritta + "» e «" + nome + "»");
+        riga.azione = opzione->azione;
+        azioneScritta = nome;
+        riga.valore = valore.value_or(std::string());
     }
-    return {};
+    return riga;
 }
 
 std::string TestoAiuto()
 {
-    return "Uso: trilvano [OPZIONE]\n"
+    return "Uso: trilvano [OPZIONE]...\n"
            "Esercizi sui numeri da 0 a 9 per bambini dai 5 ai 7 anni.\n"
            "Senza opzioni apre il programma a tutto schermo; si esce dal menù, con \"Esci\".\n"
            "\n"
-           "  -h, --help          mostra questo aiuto ed esce\n"
-           "      --version       mostra la versione ed esce\n"
-           "  -platform NOME      la piattaforma grafica di Qt da usare (xcb, wayland)\n"
-           "  -display SCHERMO    lo schermo X11 su cui aprire il programma (per esempio :0)\n"
+           "  -h, --help                   mostra questo aiuto ed esce\n"
+           "      --version                mostra la versione ed esce\n"
+           "  -platform NOME               la piattaforma grafica di Qt da usare (xcb, wayland)\n"
+           "  -display SCHERMO             lo schermo X11 su cui aprire il programma (per\n"
+           "                               esempio :0)\n"
+           "\n"
+           "Il registro dei bambini e delle loro risposte, senza aprire finestre (una sola\n"
+           "azione per volta):\n"
+           "      --bambini                elenca i bambini, uno per riga: nome, figura e\n"
+           "                               risposte tenute, separati da una tabulazione\n"
+           "      --aggiungi-bambino NOME  aggiunge un bambino; la figura la sceglie il\n"
+           "                               programma e la scrive\n"
+           "      --rimuovi-bambino NOME   toglie il bambino e tutte le sue risposte\n"
+           "      --esporta-risposte FILE  scrive tutte le risposte in FILE in formato CSV\n"
+           "                               (UTF-8, righe chiuse da CR LF, una riga di\n"
+           "                               intestazione), leggibile solo dal proprietario;\n"
+           "                               non sovrascrive un FILE che esiste già.\n"
+           "                               Con «-» le scrive sull'uscita standard.\n"
+           "      --archivio URI           per questa volta usa il server PostgreSQL della\n"
+           "                               scuola (per esempio\n"
+           "                               postgresql://maestra@server.scuola/trilvano),\n"
+           "                               con il programma o con un'azione. La password non\n"
+           "                               va scritta qui: la legge libpq dal suo file\n"
+           "                               (~/.pgpass).\n"
+           "Senza server, l'archivio è il file $XDG_DATA_HOME/trilvano/registro.sqlite\n"
+           "(di solito ~/.local/share/trilvano/registro.sqlite).\n"
+           "Un valore che comincia con un trattino si scrive così: --aggiungi-bambino=-NOME.\n"
            "\n"
            "Le altre opzioni di Qt (-style, -reverse, -qwindowgeometry...) non sono accettate:\n"
            "il programma ha sempre il suo aspetto e occupa tutto lo schermo.\n"
-           "Qualunque altro argomento è un errore (stato di uscita 2).\n";
+           "Qualunque altro argomento è un errore.\n"
+           "\n"
+           "Stato di uscita: 0 fatto, 1 azione non riuscita (per esempio un nome già usato,\n"
+           "un bambino che non c'è, un server che non risponde, un file che non si può\n"
+           "scrivere), 2 riga di comando sbagliata.\n";
 }

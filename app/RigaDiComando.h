@@ -1,19 +1,39 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 // What the command line asks for. Package tools and software centres call --help and --version
-// with no display at all, so the line is read before any window system is touched.
+// with no display at all, so the line is read before any window system is touched; the
+// registro's actions are done without a display too, from a terminal or a school's script.
 struct RigaDiComando {
-    enum class Azione { Avvia, Aiuto, Versione, Errore };
+    enum class Azione {
+        Avvia,
+        Aiuto,
+        Versione,
+        Errore,
+        AggiungiBambino,
+        Bambini,
+        RimuoviBambino,
+        EsportaRisposte,
+    };
     Azione azione = Azione::Avvia;
     std::string errore; // for Errore: what to tell the user, in Italian
+    // The action's value as written: the child's name, or the file to export to ("-" for
+    // standard output). Not checked here: a name is judged by the registro's own rule.
+    std::string valore;
+    // --archivio URI: the archive for this run only, with the program or with an action.
+    std::optional<std::string> archivio;
 };
 
-// The arguments after the program's name. Besides --help and --version, only Qt's choice of
-// window system is let through (-platform NAME, -display NAME): every other option of Qt would
-// change the look or the full-screen window that the program is made of.
+// True for the actions on the registro, which run without a display.
+bool AzioneSulRegistro(RigaDiComando::Azione azione);
+
+// The arguments after the program's name. Besides --help, --version, the registro's actions
+// and --archivio, only Qt's choice of window system is let through (-platform NAME,
+// -display NAME): every other option of Qt would change the look or the full-screen window
+// that the program is made of. At most one action of the registro per run.
 RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti);
 
 std::string TestoAiuto();

@@ -10,6 +10,7 @@ class TestRigaDiComando : public QObject {
 private slots:
     void lettura_data();
     void lettura();
+    void aiuto();
 };
 
 void TestRigaDiComando::lettura_data()
@@ -17,37 +18,105 @@ void TestRigaDiComando::lettura_data()
     using A = RigaDiComando::Azione;
     QTest::addColumn<QStringList>("argomenti");
     QTest::addColumn<A>("azione");
-    // For an error: the piece of the message that names the culprit.
-    QTest::addColumn<QString>("colpevole");
+    // For an error: the piece of the message that names the culprit; else the action's value.
+    QTest::addColumn<QString>("valore");
+    // --archivio's value; null when the line has none.
+    QTest::addColumn<QString>("archivio");
 
-    QTest::newRow("nothing starts the program") << QStringList{} << A::Avvia << QString();
-    QTest::newRow("--help") << QStringList{"--help"} << A::Aiuto << QString();
-    QTest::newRow("-h") << QStringList{"-h"} << A::Aiuto << QString();
-    QTest::newRow("--version") << QStringList{"--version"} << A::Versione << QString();
+    const QString nessuno;
+    QTest::newRow("nothing starts the program") << QStringList{} << A::Avvia << nessuno << nessuno;
+    QTest::newRow("--help") << QStringList{"--help"} << A::Aiuto << nessuno << nessuno;
+    QTest::newRow("-h") << QStringList{"-h"} << A::Aiuto << nessuno << nessuno;
+    QTest::newRow("--version") << QStringList{"--version"} << A::Versione << nessuno << nessuno;
     QTest::newRow("the first request wins")
-        << QStringList{"--version", "--help"} << A::Versione << QString();
+        << QStringList{"--version", "--help"} << A::Versione << nessuno << nessuno;
     QTest::newRow("window system let through")
-        << QStringList{"-platform", "wayland", "--display", ":1"} << A::Avvia << QString();
-    QTest::newRow("an option is no value")
-        << QStringList{"-platform", "--help"} << A::Errore << "all'opzione «-platform» manca";
-    QTest::newRow("unknown option") << QStringList{"--pippo"} << A::Errore << "«--pippo»";
+        << QStringList{"-platform", "wayland", "--display", ":1"} << A::Avvia << nessuno << nessuno;
+    QTest::newRow("an option is no value") << QStringList{"-platform", "--help"} << A::Errore
+                                           << "all'opzione «-platform» manca" << nessuno;
+    QTest::newRow("unknown option")
+        << QStringList{"--pippo"} << A::Errore << "«--pippo»" << nessuno;
     QTest::newRow("unknown after a good one")
-        << QStringList{"-display", ":0", "-style", "fusion"} << A::Errore << "«-style»";
+        << QStringList{"-display", ":0", "-style", "fusion"} << A::Errore << "«-style»" << nessuno;
     QTest::newRow("an error before --help is still an error")
-        << QStringList{"-reverse", "--help"} << A::Errore << "«-reverse»";
-    QTest::newRow("a file name") << QStringList{"esercizio.txt"} << A::Errore << "«esercizio.txt»";
+        << QStringList{"-reverse", "--help"} << A::Errore << "«-reverse»" << nessuno;
+    QTest::newRow("a file name") << QStringList{"esercizio.txt"} << A::Errore << "«esercizio.txt»"
+                                 << nessuno;
     QTest::newRow("Qt's form with = is not Qt's")
-        << QStringList{"-platform=xcb"} << A::Errore << "«-platform=xcb»";
-    QTest::newRow("missing value")
-        << QStringList{"-display"} << A::Errore << "all'opzione «-display» manca il valore";
-    QTest::newRow("empty argument") << QStringList{""} << A::Errore << "«»";
+        << QStringList{"-platform=xcb"} << A::Errore << "«-platform=xcb»" << nessuno;
+    QTest::newRow("missing value") << QStringList{"-display"} << A::Errore
+                                   << "all'opzione «-display» manca il valore" << nessuno;
+    QTest::newRow("empty argument") << QStringList{""} << A::Errore << "«»" << nessuno;
+
+    // The registro's actions.
+    QTest::newRow("add a child") << QStringList{"--aggiungi-bambino", "Nicolò"}
+                                 << A::AggiungiBambino << "Nicolò" << nessuno;
+    QTest::newRow("add, with =") << QStringList{"--aggiungi-bambino=D'Amico, Lía"}
+                                 << A::AggiungiBambino << "D'Amico, Lía" << nessuno;
+    QTest::newRow("with = a name may begin with a dash")
+        << QStringList{"--aggiungi-bambino=-Ada"} << A::AggiungiBambino << "-Ada" << nessuno;
+    QTest::newRow("an empty name is the registro's to judge")
+        << QStringList{"--aggiungi-bambino", ""} << A::AggiungiBambino << "" << nessuno;
+    QTest::newRow("spaces kept as written")
+        << QStringList{"--rimuovi-bambino", "  Ugo  "} << A::RimuoviBambino << "  Ugo  " << nessuno;
+    QTest::newRow("list") << QStringList{"--bambini"} << A::Bambini << "" << nessuno;
+    QTest::newRow("export to a file")
+        << QStringList{"--esporta-risposte", "r.csv"} << A::EsportaRisposte << "r.csv" << nessuno;
+    QTest::newRow("export to standard output")
+        << QStringList{"--esporta-risposte", "-"} << A::EsportaRisposte << "-" << nessuno;
+    QTest::newRow("archive with an action, either order")
+        << QStringList{"--archivio", "postgresql://a@b/c", "--bambini"} << A::Bambini << ""
+        << "postgresql://a@b/c";
+    QTest::newRow("archive after the action, with =")
+        << QStringList{"--esporta-risposte=-", "--archivio=postgresql://a@b/c"}
+        << A::EsportaRisposte << "-"
+        << "postgresql://a@b/c";
+    QTest::newRow("archive for the window")
+        << QStringList{"-platform", "xcb", "--archivio", "postgresql://a@b/c"} << A::Avvia
+        << nessuno << "postgresql://a@b/c";
+    QTest::newRow("help wins over an action")
+        << QStringList{"--bambini", "--help"} << A::Aiuto << nessuno << nessuno;
+
+    QTest::newRow("name missing at the end")
+        << QStringList{"--aggiungi-bambino"} << A::Errore
+        << "all'opzione «--aggiungi-bambino» manca il valore" << nessuno;
+    QTest::newRow("an option is no name")
+        << QStringList{"--rimuovi-bambino", "--bambini"} << A::Errore
+        << "all'opzione «--rimuovi-bambino» manca il valore" << nessuno;
+    QTest::newRow("a dash is no name")
+        << QStringList{"--aggiungi-bambino", "-"} << A::Errore
+        << "all'opzione «--aggiungi-bambino» manca il valore" << nessuno;
+    QTest::newRow("file missing") << QStringList{"--esporta-risposte"} << A::Errore
+                                  << "all'opzione «--esporta-risposte» manca il valore" << nessuno;
+    QTest::newRow("empty file") << QStringList{"--esporta-risposte="} << A::Errore
+                                << "all'opzione «--esporta-risposte» manca il valore" << nessuno;
+    QTest::newRow("empty archive") << QStringList{"--archivio", "", "--bambini"} << A::Errore
+                                   << "all'opzione «--archivio» manca il valore" << nessuno;
+    QTest::newRow("archive missing") << QStringList{"--bambini", "--archivio"} << A::Errore
+                                     << "all'opzione «--archivio» manca il valore" << nessuno;
+    QTest::newRow("archive twice")
+        << QStringList{"--archivio", "postgresql://a@b/c", "--archivio=postgresql://d@e/f"}
+        << A::Errore << "«--archivio» è ripetuta" << nessuno;
+    QTest::newRow("two actions") << QStringList{"--bambini", "--esporta-risposte", "-"} << A::Errore
+                                 << "una sola azione per volta: «--bambini» e «--esporta-risposte»"
+                                 << nessuno;
+    QTest::newRow("the same action twice")
+        << QStringList{"--aggiungi-bambino", "Ada", "--aggiungi-bambino", "Ugo"} << A::Errore
+        << "una sola azione per volta" << nessuno;
+    QTest::newRow("a value for the list") << QStringList{"--bambini=tutti"} << A::Errore
+                                          << "«--bambini» non vuole un valore" << nessuno;
+    QTest::newRow("a second name is no option")
+        << QStringList{"--aggiungi-bambino", "Ada", "Ugo"} << A::Errore << "«Ugo»" << nessuno;
+    QTest::newRow("a near miss") << QStringList{"--aggiungi-bambini", "Ada"} << A::Errore
+                                 << "«--aggiungi-bambini»" << nessuno;
 }
 
 void TestRigaDiComando::lettura()
 {
     QFETCH(QStringList, argomenti);
     QFETCH(RigaDiComando::Azione, azione);
-    QFETCH(QString, colpevole);
+    QFETCH(QString, valore);
+    QFETCH(QString, archivio);
 
     std::vector<std::string> riga;
     for (const QString &a : argomenti)
@@ -56,11 +125,29 @@ void TestRigaDiComando::lettura()
     QCOMPARE(letta.azione, azione);
     const QString errore = QString::fromStdString(letta.errore);
     if (azione == RigaDiComando::Azione::Errore) {
-        QVERIFY2(errore.contains(colpevole), qPrintable(errore));
+        QVERIFY2(errore.contains(valore), qPrintable(errore));
         QVERIFY2(errore.endsWith(QStringLiteral("trilvano --help\n")), qPrintable(errore));
     } else {
         QVERIFY(errore.isEmpty());
+        QCOMPARE(QString::fromStdString(letta.valore), valore.isNull() ? QString("") : valore);
     }
+    QCOMPARE(letta.archivio.has_value(), !archivio.isNull());
+    if (letta.archivio)
+        QCOMPARE(QString::fromStdString(*letta.archivio), archivio);
+    QCOMPARE(AzioneSulRegistro(letta.azione), azione == RigaDiComando::Azione::AggiungiBambino ||
+                                                  azione == RigaDiComando::Azione::Bambini ||
+                                                  azione == RigaDiComando::Azione::RimuoviBambino ||
+                                                  azione == RigaDiComando::Azione::EsportaRisposte);
+}
+
+// Every option of the line is in the help, so that nobody has to guess one.
+void TestRigaDiComando::aiuto()
+{
+    const QString aiuto = QString::fromStdString(TestoAiuto());
+    for (const char *opzione :
+         {"--help", "--version", "-platform", "-display", "--bambini", "--aggiungi-bambino NOME",
+          "--rimuovi-bambino NOME", "--esporta-risposte FILE", "--archivio URI"})
+        QVERIFY2(aiuto.contains(QLatin1String(opzione)), opzione);
 }
 
 QTEST_APPLESS_MAIN(TestRigaDiComando)
