@@ -148,9 +148,11 @@ const QStringList &FigureBambini()
     // Single code points, drawn by the colour emoji font: animals, fruits, vehicles.
     static const QStringList figure =
         QString::fromUtf8(
-            "🐶 🐱 🐭 🐹 🐰 🦊 🐻 🐼 🐨 🐯 🦁 🐮 🐷 🐸 🐵 🐔 🐧 🐤 🦆 "
+            "🐶 🐱 🐭 🐹 🐰 🦊 🐻 🐼 🐨 🐯 🦁 🐮 🐷 🐸 🐵 🐔 🐧 🐤 "
+            "🦆 "
             "🦉 "
-            "🐴 🦄 🐝 🦋 🐌 🐞 🐢 🐙 🐠 🐬 🐳 🦒 🐘 🦔 🦓 🦘 🦩 🐿 🦜 "
+            "🐴 🦄 🐝 🦋 🐌 🐞 🐢 🐙 🐠 🐬 🐳 🦒 🐘 🦔 🦓 🦘 🦩 🐿 "
+            "🦜 "
             "🦭 "
             "🍎 🍐 🍊 🍋 🍌 🍉 🍇 🍓 🍒 🍑 🍍 🥝 🥥 🥕 🌽 "
             "🚗 🚕 🚌 🚓 🚑 🚒 🚜 🚲 🛴 🚂 🚀 🚁 ⛵ 🚤 🛸")
@@ -782,13 +784,14 @@ Registro::Registro(Luogo luogo) : d_(std::make_unique<Dentro>(std::move(luogo)))
                            .arg(errore));
     }
     Dentro *d = d_.get();
-    d->scrittore.avvia([d] { d->apri(); });
+    // The file is opened by the first call that needs it, or by prepara().
+    d->scrittore.avvia({});
     if (d_->parametri) {
         d_->postino = std::make_unique<Filo>();
         // The postman starts once the writer has the file ready.
         d_->postino->avvia(
             [d] {
-                d->scrittore.aspetta([] {});
+                d->scrittore.aspetta([d] { d->apri(); });
                 d->giro();
             },
             [d] { d->giro(); }, 2000);
@@ -798,7 +801,15 @@ Registro::Registro(Luogo luogo) : d_(std::make_unique<Dentro>(std::move(luogo)))
 Registro::~Registro()
 {
     Dentro *d = d_.get();
-    d->scrittore.ferma([d] { d->chiudiLocale(); }, -1);
+    d->scrittore.ferma(
+        [d] {
+            // For the teacher, in the file, when it can be written again.
+            if (d->perse > 0)
+                d->avvisoNelFile(
+                    QStringLiteral("%1 risposte non sono state registrate").arg(d->perse.load()));
+            d->chiudiLocale();
+        },
+        -1);
     if (d->postino) {
         // What is left goes now if the server answers soon; the rest at the next start.
         // A server that was away at the last try (at most two seconds ago) is not waited for.
@@ -816,6 +827,12 @@ Registro::~Registro()
             (void)d_.release();
         }
     }
+}
+
+void Registro::prepara()
+{
+    Dentro *d = d_.get();
+    d->scrittore.manda([d] { d->apri(); });
 }
 
 void Registro::tieni(const Risposta &risposta)

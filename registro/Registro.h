@@ -43,6 +43,10 @@ public:
     Registro(const Registro &) = delete;
     Registro &operator=(const Registro &) = delete;
 
+    // Opens the file in the background (a start calls it once its first frame is on screen;
+    // otherwise the file is opened by the first call that needs it).
+    void prepara();
+
     // Never waits: queued for the registro's thread.
     void tieni(const Risposta &risposta);
     void tieni(const Evento &evento);
