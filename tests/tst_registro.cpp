@@ -797,6 +797,11 @@ void TestRegistro::solaLettura()
     QVERIFY2(s.uscita == 0 && s.finita, qPrintable(Mostra(s)));
     QVERIFY2(s.perse == 5 && s.perseViste == 5 && s.scritte == 0, qPrintable(Mostra(s)));
     QVERIFY2(!s.avvisi.isEmpty(), qPrintable(Mostra(s)));
+    // A sound file that cannot be written is not called damaged: a teacher would look for a
+    // fault that is not there.
+    QEXPECT_FAIL("registro on a read-only disk",
+                 "a file whose -shm cannot be made is taken for a damaged one", Continue);
+    QVERIFY2(!s.avvisi.join(u' ').contains(QLatin1String("danneggiat")), qPrintable(Mostra(s)));
     // Nothing made, nothing changed, nothing set aside.
     QCOMPARE(Contenuto(file), prima);
     QCOMPARE(Accanto(QFileInfo(file).path()), QStringList());
