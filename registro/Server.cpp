@@ -260,8 +260,11 @@ QVariant Tempo(const QDateTime &momento)
 }
 
 // PostgreSQL's text holds no NUL character; one would make the same batch fail at every try.
+// A null QString would be bound as NULL.
 QString Testo(QString testo)
 {
+    if (testo.isNull())
+        return QStringLiteral("");
     return testo.replace(QChar(0), QChar(0xfffd));
 }
 
@@ -301,14 +304,6 @@ QString Esegui(QSqlQuery &query, const QVariantList &valori = {})
     if (!query.exec())
         return Motivo(query.lastError());
     return {};
-}
-
-QString Esegui(QSqlDatabase &db, const QString &sql, const QVariantList &valori = {})
-{
-    QSqlQuery query(db);
-    if (!query.prepare(sql))
-        return Motivo(query.lastError());
-    return Esegui(query, valori);
 }
 
 bool IndirizzoIPv6(const QString &indirizzo)
@@ -497,10 +492,41 @@ QSqlDatabase Connessione(const QString &nome, const ParametriServer &p)
     return db;
 }
 
-void Chiudi(QSqlDatabase &db)
+// A transaction that is rolled back unless committed. Declared after the queries it holds,
+// so that it ends first: QPSQL frees a prepared statement with DEALLOCATE, which an aborted
+// transaction would refuse.
+class Transazione {
+public:
+    explicit Transazione(QSqlDatabase &db) : db_(db), aperta_(db.transaction()) {}
+    ~Transazione()
+    {
+        if (aperta_)
+            db_.rollback();
+    }
+    Transazione(const Transazione &) = delete;
+    Transazione &operator=(const Transazione &) = delete;
+
+    // The reason it could not begin, or empty.
+    QString errore() const { return aperta_ ? QString() : Motivo(db_.lastError()); }
+    QString conferma()
+    {
+        aperta_ = false;
+        return db_.commit() ? QString() : Motivo(db_.lastError());
+    }
+
+private:
+    QSqlDatabase &db_;
+    bool aperta_;
+};
+
+QString Esegui(QSqlQuery &query, const QString &sql, const QVariantList &valori = {})
 {
-    db.rollback();
-    db.close();
+    // QPSQL prepares with PREPARE, which takes no DDL: a statement without values runs as it is.
+    if (valori.isEmpty())
+        return query.exec(sql) ? QString() : Motivo(query.lastError());
+    if (!query.prepare(sql))
+        return Motivo(query.lastError());
+    return Esegui(query, valori);
 }
 
 // Brings the schema up to `UltimaVersione`, in one transaction that holds a lock for the
@@ -508,26 +534,27 @@ void Chiudi(QSqlDatabase &db)
 // is already current, nothing but reading is done: a role that may not create tables can work.
 QString Migra(QSqlDatabase &db)
 {
-    if (!db.transaction())
-        return Motivo(db.lastError());
-    QString errore =
-        Esegui(db, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {ChiaveMigrazione});
-    if (!errore.isEmpty())
-        return errore;
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT to_regclass('versione_schema') IS NOT NULL")) ||
-        !query.next())
-        return Motivo(query.lastError());
+    Transazione transazione(db);
+    QString errore = transazione.errore();
+    if (errore.isEmpty())
+        errore =
+            Esegui(query, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {ChiaveMigrazione});
+    if (errore.isEmpty())
+        errore = Esegui(query, QStringLiteral("SELECT to_regclass('versione_schema') IS NOT NULL"));
+    if (!errore.isEmpty() || !query.next())
+        return errore.isEmpty() ? Motivo(query.lastError()) : errore;
     if (!query.value(0).toBool()) {
         for (const char *sql : {"CREATE TABLE versione_schema (versione integer NOT NULL)",
                                 "INSERT INTO versione_schema VALUES (0)"}) {
-            errore = Esegui(db, QLatin1String(sql));
+            errore = Esegui(query, QLatin1String(sql));
             if (!errore.isEmpty())
                 return errore;
         }
     }
-    if (!query.exec(QStringLiteral("SELECT max(versione) FROM versione_schema")) || !query.next())
-        return Motivo(query.lastError());
+    errore = Esegui(query, QStringLiteral("SELECT max(versione) FROM versione_schema"));
+    if (!errore.isEmpty() || !query.next())
+        return errore.isEmpty() ? Motivo(query.lastError()) : errore;
     const int versione = query.value(0).toInt();
     if (versione > UltimaVersione)
         return QStringLiteral("L'archivio sul server è della versione %1, più nuova di questo "
@@ -535,28 +562,27 @@ QString Migra(QSqlDatabase &db)
                               "server non è stato toccato nulla.")
             .arg(versione)
             .arg(UltimaVersione);
-    if (versione < UltimaVersione) {
-        for (const Passo &passo : Passi) {
-            if (passo.versione <= versione)
-                continue;
-            errore = Esegui(db, QLatin1String(passo.sql));
-            if (!errore.isEmpty())
-                return errore;
-        }
-        errore =
-            Esegui(db, QStringLiteral("UPDATE versione_schema SET versione = ?"), {UltimaVersione});
+    if (versione == UltimaVersione)
+        return transazione.conferma();
+    for (const Passo &passo : Passi) {
+        if (passo.versione <= versione)
+            continue;
+        errore = Esegui(query, QLatin1String(passo.sql));
         if (!errore.isEmpty())
             return errore;
     }
-    if (!db.commit())
-        return Motivo(db.lastError());
-    return {};
+    errore =
+        Esegui(query, QStringLiteral("UPDATE versione_schema SET versione = ?"), {UltimaVersione});
+    if (!errore.isEmpty())
+        return errore;
+    return transazione.conferma();
 }
 
 // Runs `lavoro` on an open connection with the schema ready. A connection left open by an
 // earlier call may have died with the server in between: when the work fails and the
-// connection no longer answers, it is made again and the work tried once more. Every failure
-// leaves the connection closed, so that the next call starts afresh.
+// connection no longer answers, it is made again and the work tried once more (unless rows
+// were already handed to the caller). Every failure leaves the connection closed, so that the
+// next call starts afresh.
 QString ConServer(const QString &nome, const ParametriServer &p,
                   const std::function<QString(QSqlDatabase &)> &lavoro,
                   const bool *consegnato = nullptr)
@@ -574,7 +600,7 @@ QString ConServer(const QString &nome, const ParametriServer &p,
             }
             const QString errore = Migra(db);
             if (!errore.isEmpty()) {
-                Chiudi(db);
+                db.close();
                 return errore;
             }
         }
@@ -583,16 +609,22 @@ QString ConServer(const QString &nome, const ParametriServer &p,
         const QString errore = lavoro(db);
         if (errore.isEmpty())
             return {};
-        db.rollback();
-        QSqlQuery prova(db);
-        const bool viva = prova.exec(QStringLiteral("SELECT 1"));
-        prova.finish();
+        // QPSQL itself marks a connection it saw break as closed.
+        bool viva = false;
+        if (giaAperta && db.isOpen()) {
+            QSqlQuery prova(db);
+            viva = prova.exec(QStringLiteral("SELECT 1"));
+        }
         db.close();
-        // Rows already handed to the caller are not handed again.
         if (viva || !giaAperta || (consegnato && *consegnato))
             return errore;
     }
     return {};
+}
+
+QVariant Nullo()
+{
+    return QVariant(QMetaType(QMetaType::QString));
 }
 
 } // namespace
@@ -605,13 +637,15 @@ QString ArchivioServer::apri()
 QString ArchivioServer::invia(const QList<Risposta> &risposte, const QList<Evento> &eventi)
 {
     return ConServer(nome_, parametri_, [&](QSqlDatabase &db) -> QString {
-        if (!db.transaction())
-            return Motivo(db.lastError());
-        // An answer or event of a child removed from the class meanwhile is left out: the child
-        // was removed with everything of theirs, and the batch must still go through. The lock
-        // makes a removal running at the same moment either wait for this batch or be seen
-        // by it.
         QSqlQuery risposta(db);
+        QSqlQuery evento(db);
+        Transazione transazione(db);
+        if (!transazione.errore().isEmpty())
+            return transazione.errore();
+        // An answer or event of a child no longer on the server (removed by a teacher while it
+        // waited here) is left out: the child went with everything of theirs, and the rest of
+        // the batch must still go. A removal at this very moment makes the foreign key fail
+        // this batch once; the next try leaves the answer out.
         if (!risposta.prepare(QStringLiteral(
                 R"(INSERT INTO risposte (id, momento, scarto, bambino, sessione, schermata, tipo,
                      domanda, risposta_attesa, risposta_data, giusta, millisecondi, attende)
@@ -620,8 +654,7 @@ QString ArchivioServer::invia(const QList<Risposta> &risposte, const QList<Event
                      CAST(? AS text), CAST(? AS text), CAST(? AS boolean), CAST(? AS bigint),
                      CAST(? AS boolean)
                    FROM (SELECT CAST(? AS uuid) AS b) AS x
-                   WHERE x.b IS NULL
-                      OR EXISTS (SELECT 1 FROM bambini WHERE id = x.b FOR KEY SHARE)
+                   WHERE x.b IS NULL OR EXISTS (SELECT 1 FROM bambini WHERE id = x.b)
                    ON CONFLICT (id) DO NOTHING)")))
             return Motivo(risposta.lastError());
         for (const Risposta &r : risposte) {
@@ -634,14 +667,12 @@ QString ArchivioServer::invia(const QList<Risposta> &risposte, const QList<Event
             if (!errore.isEmpty())
                 return errore;
         }
-        QSqlQuery evento(db);
         if (!evento.prepare(QStringLiteral(
                 R"(INSERT INTO eventi (id, momento, scarto, bambino, sessione, schermata, nome)
                    SELECT CAST(? AS uuid), CAST(? AS timestamptz), CAST(? AS integer), x.b,
                      CAST(? AS uuid), CAST(? AS text), CAST(? AS text)
                    FROM (SELECT CAST(? AS uuid) AS b) AS x
-                   WHERE x.b IS NULL
-                      OR EXISTS (SELECT 1 FROM bambini WHERE id = x.b FOR KEY SHARE)
+                   WHERE x.b IS NULL OR EXISTS (SELECT 1 FROM bambini WHERE id = x.b)
                    ON CONFLICT (id) DO NOTHING)")))
             return Motivo(evento.lastError());
         for (const Evento &e : eventi) {
@@ -652,9 +683,7 @@ QString ArchivioServer::invia(const QList<Risposta> &risposte, const QList<Event
             if (!errore.isEmpty())
                 return errore;
         }
-        if (!db.commit())
-            return Motivo(db.lastError());
-        return {};
+        return transazione.conferma();
     });
 }
 
@@ -693,53 +722,45 @@ QString ArchivioServer::aggiungiBambino(const Bambino &bambino)
     const QString nome = Testo(bambino.nome.trimmed());
     if (nome.isEmpty())
         return QStringLiteral("Il nome del bambino è vuoto.");
+    const QString figura = Testo(bambino.figura);
     const QUuid id = bambino.id.isNull() ? QUuid::createUuid() : bambino.id;
     return ConServer(nome_, parametri_, [&](QSqlDatabase &db) -> QString {
-        if (!db.transaction())
-            return Motivo(db.lastError());
         QSqlQuery query(db);
-        if (!query.prepare(QStringLiteral(
-                "SELECT CAST(id AS text) FROM bambini WHERE chiave = ? OR id = CAST(? AS uuid)")))
-            return Motivo(query.lastError());
-        QString errore = Esegui(query, {Chiave(nome), Uuid(id)});
+        Transazione transazione(db);
+        if (!transazione.errore().isEmpty())
+            return transazione.errore();
+        QString errore =
+            Esegui(query,
+                   QStringLiteral("SELECT CAST(id AS text), coalesce(figura, '') FROM bambini "
+                                  "WHERE chiave = ? OR id = CAST(? AS uuid)"),
+                   {Chiave(nome), Uuid(id)});
         if (!errore.isEmpty())
             return errore;
         if (query.next()) {
-            // The same child sent again (an answer lost on the way back) is already done.
-            if (QUuid::fromString(query.value(0).toString()) == id && !query.next())
-                return db.commit() ? QString() : Motivo(db.lastError());
-            db.rollback();
+            // The same child sent again (the reply lost on the way back) is already done.
+            if (QUuid::fromString(query.value(0).toString()) == id &&
+                query.value(1).toString() == figura && !query.next())
+                return transazione.conferma();
             return QStringLiteral("C'è già un bambino con questo nome.");
         }
-        const QString figura = Testo(bambino.figura);
         if (!figura.isEmpty()) {
-            if (!query.prepare(QStringLiteral("SELECT 1 FROM bambini WHERE figura = ?")))
-                return Motivo(query.lastError());
-            errore = Esegui(query, {figura});
+            errore =
+                Esegui(query, QStringLiteral("SELECT 1 FROM bambini WHERE figura = ?"), {figura});
             if (!errore.isEmpty())
                 return errore;
-            if (query.next()) {
-                db.rollback();
+            if (query.next())
                 return QStringLiteral("Questa figura è già di un altro bambino.");
-            }
         }
-        if (!query.prepare(QStringLiteral("INSERT INTO bambini (id, nome, chiave, figura) VALUES "
-                                          "(CAST(? AS uuid), ?, ?, ?)")))
-            return Motivo(query.lastError());
-        errore = Esegui(
-            query, {Uuid(id), nome, Chiave(nome),
-                    figura.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(figura)});
-        if (!errore.isEmpty()) {
-            // Another computer added the same name or picture a moment ago.
-            if (query.lastError().nativeErrorCode() == u"23505") {
-                db.rollback();
-                return QStringLiteral("C'è già un bambino con questo nome o questa figura.");
-            }
+        errore = Esegui(query,
+                        QStringLiteral("INSERT INTO bambini (id, nome, chiave, figura) "
+                                       "VALUES (CAST(? AS uuid), ?, ?, ?)"),
+                        {Uuid(id), nome, Chiave(nome), figura.isEmpty() ? Nullo() : figura});
+        // Another computer added the same name or picture a moment ago.
+        if (!errore.isEmpty() && query.lastError().nativeErrorCode() == u"23505")
+            return QStringLiteral("C'è già un bambino con questo nome o questa figura.");
+        if (!errore.isEmpty())
             return errore;
-        }
-        if (!db.commit())
-            return Motivo(db.lastError());
-        return {};
+        return transazione.conferma();
     });
 }
 
@@ -749,9 +770,8 @@ QString ArchivioServer::rimuoviBambino(const QString &nome)
     const QString esito = ConServer(nome_, parametri_, [&](QSqlDatabase &db) -> QString {
         // Answers and events go with the child, through the foreign keys.
         QSqlQuery query(db);
-        if (!query.prepare(QStringLiteral("DELETE FROM bambini WHERE chiave = ?")))
-            return Motivo(query.lastError());
-        const QString errore = Esegui(query, {Chiave(Testo(nome))});
+        const QString errore = Esegui(query, QStringLiteral("DELETE FROM bambini WHERE chiave = ?"),
+                                      {Chiave(Testo(nome))});
         if (!errore.isEmpty())
             return errore;
         trovato = query.numRowsAffected() > 0;
@@ -773,12 +793,12 @@ QString ArchivioServer::perOgniRisposta(const std::function<void(const QStringLi
             QSqlQuery query(db);
             query.setForwardOnly(true);
             if (!query.exec(QStringLiteral(
-                    R"(SELECT CAST(floor(extract(epoch FROM r.momento) * 1000) AS bigint), r.scarto,
-                     coalesce(b.nome, ''), coalesce(CAST(r.sessione AS text), ''), r.schermata,
-                     r.tipo, r.domanda, r.risposta_attesa, r.risposta_data, r.giusta,
-                     r.millisecondi
-                   FROM risposte r LEFT JOIN bambini b ON b.id = r.bambino
-                   ORDER BY r.momento NULLS FIRST, r.id)")))
+                    R"(SELECT CAST(floor(extract(epoch FROM r.momento) * 1000) AS bigint),
+                         r.scarto, coalesce(b.nome, ''), coalesce(CAST(r.sessione AS text), ''),
+                         r.schermata, r.tipo, r.domanda, r.risposta_attesa, r.risposta_data,
+                         r.giusta, r.millisecondi
+                       FROM risposte r LEFT JOIN bambini b ON b.id = r.bambino
+                       ORDER BY r.momento NULLS FIRST, r.id)")))
                 return Motivo(query.lastError());
             while (query.next()) {
                 consegnato = true;
