@@ -1,4 +1,5 @@
 #include "Ambiente.h"
+#include "AzioniRegistro.h"
 #include "Casuale.h"
 #include "Controlli.h"
 #include "Design.h"
@@ -7,6 +8,7 @@
 #include "Finestra.h"
 #include "Informazioni.h"
 #include "Ingressi.h"
+#include "Registro.h"
 #include "RigaDiComando.h"
 #include "Suonatore.h"
 #include "TabellaSchermate.h"
@@ -25,8 +27,8 @@
 
 int main(int argc, char *argv[])
 {
-    // Before QApplication, which needs a display: --help and --version must work without one,
-    // and a wrong argument must not open a window.
+    // Before QApplication, which needs a display: --help, --version and the registro's actions
+    // must work without one, and a wrong argument must not open a window.
     const RigaDiComando riga = LeggiRigaDiComando(std::vector<std::string>(argv + 1, argv + argc));
     switch (riga.azione) {
     case RigaDiComando::Azione::Aiuto:
@@ -40,6 +42,14 @@ int main(int argc, char *argv[])
         return 2;
     case RigaDiComando::Azione::Avvia:
         break;
+    case RigaDiComando::Azione::AggiungiBambino:
+    case RigaDiComando::Azione::Bambini:
+    case RigaDiComando::Azione::RimuoviBambino:
+    case RigaDiComando::Azione::EsportaRisposte: {
+        // The registro's actions, from a terminal or a school's script: no display either.
+        const QCoreApplication applicazione(argc, argv);
+        return EseguiAzioneRegistro(riga);
+    }
     }
 
     // SIGUSR1 asks for the program's state (Diagnosi, below); before that answers and once it
@@ -69,8 +79,11 @@ int main(int argc, char *argv[])
     DialoghiQt dialoghi;
     SuonatoreQt suonatore;
     const QString cartella = QCoreApplication::applicationDirPath();
+    // Its thread opens the file; nothing of it is waited for before the first frame. Choosing
+    // the archive reads a settings file or two, a few small reads.
+    Registro registro({FileRegistroPredefinito(), ServerDelProgramma(riga), 2000});
 
-    Ambiente ambiente(casuale, suonatore, dialoghi,
+    Ambiente ambiente(casuale, suonatore, dialoghi, registro,
                       {QString::fromUtf8(reinterpret_cast<const char *>(TRILVANO_NOME_AUTORE)),
                        QString::fromUtf8(reinterpret_cast<const char *>(TRILVANO_SITO_WEB)),
                        QString::fromUtf8(reinterpret_cast<const char *>(TRILVANO_POSTA))},
@@ -85,11 +98,13 @@ int main(int argc, char *argv[])
         std::fflush(stderr);
     });
     ambiente.navigatore.vai(QStringLiteral("FormAvvio"));
-    // The start screen plays no sound: the sounds are read, the sound server is reached and the
-    // window's icon is drawn once its first frame is on screen, so that it appears sooner.
-    DopoIlPrimoFotogramma(&ambiente.navigatore.finestra(), [&suonatore, &cartella] {
+    // The start screen plays no sound: the sounds are read, the sound server is reached, the
+    // window's icon is drawn and the registro's file is opened once its first frame is on
+    // screen, so that it appears sooner.
+    DopoIlPrimoFotogramma(&ambiente.navigatore.finestra(), [&suonatore, &cartella, &registro] {
         QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
         suonatore.precarica(SuoniDelProgramma(cartella));
+        registro.prepara();
     });
 
     // The window paints only in the event loop.
