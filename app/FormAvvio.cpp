@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Controlli.h"
+#include "Registro.h"
 #include "Tavolozza.h"
 
 #include <QLabel>
@@ -15,8 +16,14 @@ FormAvvio::FormAvvio(Ambiente &ambiente)
                   QRect(1920, 240, 4935, 855), Design::Famiglia::Arial, 18);
     CreaEtichetta(area(), QStringLiteral("Label2(0)"), QStringLiteral("  Trilvano"),
                   QRect(1440, 1200, 6975, 3615), Design::Famiglia::Arial, 72);
-    connect(avvio, &QPushButton::clicked, this,
-            [this] { this->ambiente().navigatore.vai(QStringLiteral("FormMenu"), this); });
+    // The class is read on the click, not before the first frame: a start is not slowed. Without
+    // a class, the answers are kept without a name and "Chi sei?" has nobody to ask.
+    connect(avvio, &QPushButton::clicked, this, [this] {
+        Ambiente &ambiente = this->ambiente();
+        const bool classe = !ambiente.registro.bambini().isEmpty();
+        ambiente.navigatore.vai(classe ? QStringLiteral("FormBambini") : QStringLiteral("FormMenu"),
+                                this);
+    });
 }
 
 QString FormAvvio::iconaFinestra() const

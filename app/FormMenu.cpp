@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Controlli.h"
+#include "FiguraBambino.h"
 #include "Tavolozza.h"
 
 #include <QButtonGroup>
@@ -59,6 +60,29 @@ FormMenu::FormMenu(Ambiente &ambiente)
                               QRect(4920, 5880, 4605, 675), Design::Famiglia::Arial, 9.75);
     connect(esci, &QPushButton::clicked, this,
             [this] { conDialogo([this] { ChiediUscita(this->ambiente(), this); }); });
+
+    // The child playing, in the free corner at the top right, and the way back to "Chi sei?";
+    // nothing of the two without a class.
+    const Stato &stato = ambiente.stato;
+    if (stato.bambino.isNull())
+        return;
+    auto *bambino = new EtichettaBambino(stato.figuraBambino, stato.nomeBambino, area());
+    bambino->setObjectName(QStringLiteral("EtichettaBambino"));
+    bambino->setAccessibleName(QStringLiteral("Sta giocando ") + stato.nomeBambino);
+    Design::Posiziona(bambino, 7560, 120, 4200, 2040);
+    Design::Carattere(bambino, Design::Famiglia::Arial, 14);
+    auto *cambia =
+        CreaPulsante(area(), QStringLiteral("CambiaBambino"), QStringLiteral("Cambia bambino"),
+                     QRect(8160, 2280, 3000, 675), Design::Famiglia::Arial, 9.75);
+    // The child's turn ends here: choosing again starts another one.
+    connect(cambia, &QPushButton::clicked, this, [this] {
+        Stato &stato = this->ambiente().stato;
+        stato.bambino = QUuid();
+        stato.nomeBambino.clear();
+        stato.figuraBambino.clear();
+        stato.sessione = QUuid::createUuid();
+        this->ambiente().navigatore.vai(QStringLiteral("FormBambini"), this);
+    });
 }
 
 void FormMenu::caricamento()

@@ -2,6 +2,7 @@
 
 #include "Confronto.h"
 #include "FormAvvio.h"
+#include "FormBambini.h"
 #include "FormMenu.h"
 #include "LetturaAbaco.h"
 #include "Navigatore.h"
@@ -15,6 +16,8 @@ void RegistraSchermate(Navigatore &navigatore)
 {
     navigatore.registra(QStringLiteral("FormAvvio"),
                         [](Ambiente &ambiente) { return new FormAvvio(ambiente); });
+    navigatore.registra(QStringLiteral("FormBambini"),
+                        [](Ambiente &ambiente) { return new FormBambini(ambiente); });
     navigatore.registra(QStringLiteral("FormMenu"),
                         [](Ambiente &ambiente) { return new FormMenu(ambiente); });
     navigatore.registra(QStringLiteral("Form4"), CreaForm4);
