@@ -829,10 +829,25 @@ void TestServer::passwordNellUri()
         ArchivioServer c(*senza, nuovoNome());
         errori[2] = c.apri();
     }
-    qputenv("PGPASSFILE", passfile);
     QCOMPARE(errori[0], QString());
     QVERIFY(!errori[1].isEmpty());
     QVERIFY(!errori[2].isEmpty());
+
+    // A password with every sign that could end a quoted libpq value or start another keyword
+    // reaches the server as it is, in the URI's percent-encoding.
+    QVERIFY(esegui("GRANT SELECT ON versione_schema TO strano"));
+    const QString strana = Leggi(cartella_ + QStringLiteral("/password_strano"));
+    QVERIFY(strana.contains(u'\'') && strana.contains(u'\\') && strana.contains(u' '));
+    const auto strano =
+        LeggiUriServer(QStringLiteral("postgresql://strano:%1@127.0.0.1:%2/trilvano")
+                           .arg(QString::fromUtf8(QUrl::toPercentEncoding(strana)), porta_));
+    QVERIFY(strano.has_value());
+    QCOMPARE(strano->password, strana);
+    {
+        ArchivioServer e(*strano, nuovoNome());
+        QCOMPARE(e.apri(), QString());
+    }
+    qputenv("PGPASSFILE", passfile);
     // And the password file alone.
     ArchivioServer d(*senza, nuovoNome());
     QCOMPARE(d.apri(), QString());

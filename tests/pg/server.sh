@@ -6,7 +6,8 @@
 #   server.sh riprendi DIR   starts it again on the same port, with its data
 #   server.sh ferma DIR      stops it and removes every file of it
 # Roles: `trilvano` (owner of the database `trilvano`, password in DIR/pgpass, the libpq
-# password file), `scuola` (may only read and write the tables, password in the same file).
+# password file), `scuola` (may only read and write the tables, password in the same file),
+# `strano` (a password full of quotes, spaces and signs, in DIR/password_strano only).
 set -euo pipefail
 
 comando=${1:?avvia, sospendi, riprendi o ferma}
@@ -70,10 +71,13 @@ avvia)
   echo "$porta" >"$cartella/porta"
   pw_trilvano=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
   pw_scuola=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+  # Every sign that could break out of a quoted libpq value or a URI.
+  pw_strano="a'b\\c d;e=f@g:h%z\"y"
   psql=("${come[@]}" "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$d/socket" -p "$porta" -U postgres)
   "${psql[@]}" -d postgres <<SQL
 CREATE ROLE trilvano LOGIN PASSWORD '$pw_trilvano';
 CREATE ROLE scuola LOGIN PASSWORD '$pw_scuola';
+CREATE ROLE strano LOGIN PASSWORD \$q\$$pw_strano\$q\$;
 CREATE DATABASE trilvano OWNER trilvano;
 SQL
   # The libpq password file, owner-only as libpq wants it (the tests run as the user who
@@ -83,6 +87,7 @@ SQL
     echo "127.0.0.1:$porta:trilvano:scuola:$pw_scuola"
   } >"$cartella/pgpass"
   echo "$pw_trilvano" >"$cartella/password_trilvano"
+  printf '%s\n' "$pw_strano" >"$cartella/password_strano"
   {
     echo "PGHOST=127.0.0.1"
     echo "PGPORT=$porta"
@@ -102,7 +107,7 @@ ferma)
   d=$(dati)
   [[ -n "$d" && -d "$d" ]] && rm -rf "$d"
   rm -f "$cartella/dati" "$cartella/porta" "$cartella/ambiente" "$cartella/pgpass" \
-    "$cartella/password_trilvano"
+    "$cartella/password_trilvano" "$cartella/password_strano"
   ;;
 *)
   echo "comando sconosciuto: $comando" >&2
