@@ -2,6 +2,7 @@
 # The installed program's command line as package tools call it: an empty environment, so no
 # display and no Qt platform; nothing may need a window.
 # Usage: riga.sh <trilvano executable> <version>
+# Needs python3 (its csv module reads the export as a spreadsheet would).
 set -uo pipefail
 
 programma=$1
@@ -12,9 +13,12 @@ errori=0
 
 fallisci() { echo "FAIL: $*" >&2; errori=$((errori + 1)); }
 
+# The environment beside the empty one: the registro's tests give it a home and a data folder.
+ambiente=()
+
 # Runs the program with the given arguments; sets stato, and fills fuori and err.
 esegui() {
-  env -i "$programma" "$@" >"$cartella/fuori" 2>"$cartella/err"
+  env -i "${ambiente[@]}" "$programma" "$@" >"$cartella/fuori" 2>"$cartella/err"
   stato=$?
   fuori=$(cat "$cartella/fuori")
   err=$(cat "$cartella/err")
@@ -45,6 +49,10 @@ controlla_errore() {
 controlla_errore "argomento non riconosciuto: «--pippo»" --pippo
 controlla_errore "argomento non riconosciuto: «-style»" -platform xcb -style fusion
 controlla_errore "all'opzione «-display» manca il valore" -display
+
+# The registro's actions, also without a display, on real files in a folder of the test's own.
+# shellcheck source=registro.sh
+source "$(dirname "${BASH_SOURCE[0]}")/registro.sh"
 
 [[ $errori -eq 0 ]] || exit 1
 echo "OK: the command line answers without a display"
