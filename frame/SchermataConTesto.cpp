@@ -67,6 +67,11 @@ void SchermataConTesto::leggiRisposta()
     }
 }
 
+QString SchermataConTesto::rispostaData() const
+{
+    return Text1->text();
+}
+
 void SchermataConTesto::reazioneGiusta()
 {
     RispostaGiusta();

@@ -23,6 +23,8 @@ public:
 protected:
     // True when the text in the box (never empty) is the right answer.
     virtual bool giudica(const QString &testo) const = 0;
+    // The text in the box, as typed.
+    QString rispostaData() const override;
 
     // The reactions; a wrong answer gives the box the focus again, with the text left in it.
     virtual void reazioneGiusta();

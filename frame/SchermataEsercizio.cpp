@@ -6,9 +6,11 @@
 #include "Dialoghi.h"
 #include "Ingressi.h"
 #include "NomiAccessibili.h"
+#include "Registro.h"
 #include "Suonatore.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -143,6 +145,47 @@ void SchermataEsercizio::mostraFaccia(bool giusta)
     // Every answer is judged here: the rest of a double click that gave it must not give
     // another, to the next exercise or to the same one.
     SegnaCambio(this);
+    tieniRisposta(giusta);
+}
+
+void SchermataEsercizio::domandaMostrata(const QString &domanda, const QString &attesa)
+{
+    domanda_ = domanda;
+    attesa_ = attesa;
+    tempoDomanda_.start();
+}
+
+QString SchermataEsercizio::tipoEsercizio() const
+{
+    return {};
+}
+
+void SchermataEsercizio::tieniRisposta(bool giusta)
+{
+    Risposta risposta;
+    risposta.momento = QDateTime::currentDateTime();
+    risposta.bambino = stato().bambino;
+    risposta.sessione = stato().sessione;
+    risposta.schermata = objectName();
+    risposta.tipo = tipoEsercizio();
+    risposta.domanda = domanda_;
+    risposta.rispostaAttesa = attesa_;
+    risposta.rispostaData = rispostaData();
+    risposta.giusta = giusta;
+    risposta.millisecondi = tempoDomanda_.isValid() ? tempoDomanda_.elapsed() : 0;
+    risposta.attende = inAttesa();
+    // The registro's thread writes it; the face and the counter do not wait for the disk.
+    ambiente().registro.tieni(risposta);
+}
+
+QString DomandaScritta(const QString &mostrata)
+{
+    QStringList pezzi = mostrata.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &pezzo : pezzi) {
+        if (pezzo.startsWith(QLatin1Char('_')))
+            pezzo = QStringLiteral("___");
+    }
+    return pezzi.join(QLatin1Char(' '));
 }
 
 void SchermataEsercizio::contaEsatto()
@@ -214,6 +257,14 @@ void SchermataEsercizio::AttendiOProsegui()
 void SchermataEsercizio::AzzeraConteggio()
 {
     AzzeraConteggioIniziale();
+    // Kept beside the answers, so that a count read later is known to have started again here.
+    Evento evento;
+    evento.momento = QDateTime::currentDateTime();
+    evento.bambino = stato().bambino;
+    evento.sessione = stato().sessione;
+    evento.schermata = objectName();
+    evento.nome = QStringLiteral("azzera");
+    ambiente().registro.tieni(evento);
 }
 
 void SchermataEsercizio::TornaAlMenu()

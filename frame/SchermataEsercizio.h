@@ -4,6 +4,7 @@
 #include "Stato.h"
 #include "Tavolozza.h"
 
+#include <QElapsedTimer>
 #include <QRect>
 #include <initializer_list>
 #include <optional>
@@ -68,6 +69,14 @@ protected:
     void SuonoGiusto();
     void SuonoSbagliato();
 
+    // The question just put on display, as the registro keeps it: written as a person would
+    // write it, with the answer expected. The time to answer counts from here.
+    void domandaMostrata(const QString &domanda, const QString &attesa);
+    // What the child gave for the question on display, read at the moment it is judged.
+    virtual QString rispostaData() const = 0;
+    // The type of exercise chosen, on screens that let the child choose one; else empty.
+    virtual QString tipoEsercizio() const;
+
     // The reactions in the usual order: face, count, sound, label.
     void RispostaGiusta();
     void RispostaSbagliata();
@@ -104,5 +113,15 @@ protected:
     QAction *mnuEsci;
 
 private:
+    // Every judged answer, once, to the registro: only queued there, never waited for.
+    void tieniRisposta(bool giusta);
+
     std::optional<Tavolozza> tavolozza_;
+    QString domanda_;
+    QString attesa_;
+    QElapsedTimer tempoDomanda_;
 };
+
+// A question as a label lays it out, written plainly for the registro: spaces collapsed to
+// one and trimmed, every blank of underscores as "___" (" 4 _______ 6" is "4 ___ 6").
+QString DomandaScritta(const QString &mostrata);

@@ -88,6 +88,12 @@ void LetturaAbaco::NuovaDomanda()
                         : QStringLiteral("Sull'abaco ci sono %1: scrivi il numero in %2"))
                     .arg(ContaPalline(n), tipo_ == Lettura::InLettere ? QStringLiteral("lettere")
                                                                       : QStringLiteral("cifre")));
+    // The beads shown, and the way to write their number: «abaco 7 → lettere».
+    const bool inLettere = tipo_ == Lettura::InLettere;
+    domandaMostrata(QStringLiteral("abaco %1 → %2")
+                        .arg(QString::number(n),
+                             inLettere ? QStringLiteral("lettere") : QStringLiteral("cifre")),
+                    inLettere ? LettereDi(n) : QString::number(n));
     svuota();
     fuocoSeAbilitato();
 }

@@ -56,6 +56,8 @@ void NumeroAbaco::NuovaDomanda()
     diciCompito(QStringLiteral("Forma sull'abaco il numero %1")
                     .arg(LettereDi(stato().NumeroDaTrovare).toLower()),
                 EtichettaNumero);
+    const QString numero = QString::number(stato().NumeroDaTrovare);
+    domandaMostrata(QStringLiteral("abaco: ") + numero, numero);
 }
 
 void NumeroAbaco::premuto(Qt::MouseButton bottone)
@@ -93,6 +95,11 @@ void NumeroAbaco::Ricomincia()
 bool NumeroAbaco::costruzioneGiusta() const
 {
     return PallineInserite == stato().NumeroDaTrovare;
+}
+
+QString NumeroAbaco::rispostaData() const
+{
+    return QString::number(PallineInserite);
 }
 
 Schermata *CreaForm4(Ambiente &ambiente)

@@ -16,6 +16,8 @@ public:
 protected:
     void NuovaDomanda() override;
     bool costruzioneGiusta() const override;
+    // The beads on the wire, counted.
+    QString rispostaData() const override;
     void Ricomincia() override;
     // "+" and "-" do what a left and a right press on "u" do.
     bool tastoDiSchermata(const QKeyEvent &tasto) override;

@@ -92,10 +92,13 @@ void Confronto::NuovaDomanda()
     diciCompito(QStringLiteral("Scegli il segno tra %1 e %2: maggiore, minore o uguale")
                     .arg(PrimoNumero)
                     .arg(SecondoNumero));
+    domandaMostrata(QStringLiteral("%1 ? %2").arg(PrimoNumero).arg(SecondoNumero),
+                    Comando[std::size_t(SegnoGiusto)]->text());
 }
 
 void Confronto::scegli(int i)
 {
+    scelto_ = i;
     if (i != SegnoGiusto) {
         RispostaSbagliata();
         return;
@@ -113,6 +116,11 @@ bool Confronto::tastoDiSchermata(const QKeyEvent &tasto)
         }
     }
     return false;
+}
+
+QString Confronto::rispostaData() const
+{
+    return Comando[std::size_t(scelto_)]->text();
 }
 
 void Confronto::bloccaRisposta()

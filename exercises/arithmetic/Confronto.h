@@ -24,6 +24,8 @@ protected:
     void avanti() override;
     // The keys ">", "<" and "=" click their sign, on any layout and on the keypad.
     bool tastoDiSchermata(const QKeyEvent &tasto) override;
+    // The sign chosen.
+    QString rispostaData() const override;
 
 private:
     void scegli(int i);
@@ -35,6 +37,7 @@ private:
     qint16 PrimoNumero = 0;
     qint16 SecondoNumero = 0;
     qint16 SegnoGiusto = 0;
+    int scelto_ = 0;
 };
 
 Schermata *CreaForm15(Ambiente &ambiente);

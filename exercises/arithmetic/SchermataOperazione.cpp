@@ -5,6 +5,7 @@
 #include "Controlli.h"
 #include "NumeroScritto.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -232,6 +233,7 @@ void SchermataOperazione::NuovaDomanda()
     stato().NumeroDaTrovare = quesito.NumeroDaTrovare;
     svuota();
     EtichettaNumero->setText(quesito.domanda);
+    domandaMostrata(DomandaScritta(quesito.domanda), QString::number(quesito.RispostaAttesa));
     diciCompito(CompitoOperazione(quesito.domanda), EtichettaNumero);
     RispostaAttesa = quesito.RispostaAttesa;
     TestoSoluzione = quesito.TestoSoluzione;
@@ -252,6 +254,15 @@ void SchermataOperazione::bloccaRisposta()
         EtichettaNumero->setText(TestoSoluzione);
         SchermataConTesto::bloccaRisposta();
     }
+}
+
+QString SchermataOperazione::tipoEsercizio() const
+{
+    for (const QAction *voce : mnuTipo->actions()) {
+        if (voce->isChecked())
+            return voce->text().trimmed();
+    }
+    return {};
 }
 
 void SchermataOperazione::scegliTipo(QAction *voce, qint16 tipo)

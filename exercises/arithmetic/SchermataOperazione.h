@@ -45,6 +45,8 @@ protected:
     void NuovaDomanda() override;
     bool giudica(const QString &testo) const override;
     void bloccaRisposta() override;
+    // The checked item of the menu of types, as its caption reads.
+    QString tipoEsercizio() const override;
 
 private:
     void scegliTipo(QAction *voce, qint16 tipo);

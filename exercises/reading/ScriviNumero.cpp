@@ -102,6 +102,11 @@ void ScriviNumero::NuovaDomanda()
                     ? QStringLiteral("Scrivi in cifre il numero %1").arg(LettereDi(n).toLower())
                     : QStringLiteral("Scrivi in lettere il numero %1").arg(n),
                 EtichettaNumero);
+    // As shown, without the place of the sign: «SETTE» to write as 7, «7» as SETTE.
+    if (scrittura_ == Scrittura::InCifre)
+        domandaMostrata(LettereDi(n), QString::number(n));
+    else
+        domandaMostrata(QString::number(n), LettereDi(n));
     fuocoSeAbilitato();
 }
 

@@ -149,6 +149,8 @@ void NumeroMancante::NuovaDomanda()
         CaricaColori();
     svuota();
     EtichettaNumero->setText(TestoDomanda(tipo_, stato().NumeroDaTrovare));
+    domandaMostrata(DomandaScritta(EtichettaNumero->text()),
+                    QString::number(stato().NumeroDaTrovare));
     diciCompito(CompitoMancante(tipo_, stato().NumeroDaTrovare), EtichettaNumero);
     fuocoSeAbilitato();
 }

@@ -117,6 +117,21 @@ QString CompitoTorre(Torre tipo, const AltezzeTorri &altezze)
         .arg(NomeTorre(altezze.destra));
 }
 
+QString DomandaTorre(Torre tipo, const AltezzeTorri &altezze)
+{
+    const QString sinistra = QString::number(altezze.sinistra);
+    const QString destra = QString::number(altezze.destra);
+    switch (tipo) {
+    case Torre::InMezzo:
+        return QStringLiteral("torri: %1 ? %2").arg(sinistra, destra);
+    case Torre::Seguente:
+        return QStringLiteral("torri: %1 ?").arg(sinistra);
+    case Torre::Precedente:
+        break;
+    }
+    return QStringLiteral("torri: ? %1").arg(destra);
+}
+
 AltezzeTorri AltezzeDa(double r)
 {
     const auto n = qint16(Estrai(r, 7) + 1);
@@ -179,6 +194,7 @@ void TorreMancante::NuovaDomanda()
     Label5[0]->setEnabled(true);
     nominaTorri();
     diciCompito(CompitoTorre(tipo_, altezze), EtichettaNumero);
+    domandaMostrata(DomandaTorre(tipo_, altezze), QString::number(AltezzaDaTrovare));
 }
 
 void TorreMancante::cliccaMattoncino(int i)
@@ -235,6 +251,11 @@ void TorreMancante::Ricomincia()
 bool TorreMancante::costruzioneGiusta() const
 {
     return MattonciniColorati == AltezzaDaTrovare;
+}
+
+QString TorreMancante::rispostaData() const
+{
+    return QString::number(MattonciniColorati);
 }
 
 Schermata *CreaForm12(Ambiente &ambiente)

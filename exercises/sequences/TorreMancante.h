@@ -17,6 +17,8 @@ struct AltezzeTorri {
     qint16 destra;    // the right tower, 3 to 9
 };
 AltezzeTorri AltezzeDa(double r);
+// The question for the registro, by the heights of the towers shown: «torri: 3 ? 5».
+QString DomandaTorre(Torre tipo, const AltezzeTorri &altezze);
 // The task in words, for screen readers.
 QString CompitoTorre(Torre tipo, const AltezzeTorri &altezze);
 
@@ -32,6 +34,8 @@ public:
 protected:
     void NuovaDomanda() override;
     bool costruzioneGiusta() const override;
+    // The bricks coloured, counted.
+    QString rispostaData() const override;
     void Ricomincia() override;
     // "+" colours the next brick, as a click on it does; "-" takes the last one back.
     bool tastoDiSchermata(const QKeyEvent &tasto) override;
