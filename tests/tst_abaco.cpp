@@ -101,6 +101,8 @@ private slots:
     void posti_data();
     void posti();
     void filoSopraLePalline();
+    void registro_data();
+    void registro();
 };
 
 void TestAbaco::numeroIniziale_data()
@@ -781,6 +783,48 @@ void TestAbaco::filoSopraLePalline()
     QCOMPARE(immagine.pixelColor(210, 304), blu);
     QCOMPARE(immagine.pixelColor(210, 276), s->sfondo());
     QCOMPARE(immagine.pixelColor(219, 276), nero);
+}
+
+void TestAbaco::registro_data()
+{
+    // On Form4 the answer is the beads put on before "Conferma"; elsewhere, the text typed.
+    QTest::addColumn<QString>("risposta");
+    QTest::addColumn<QStringList>("tenuta");
+
+    // Seven wanted on every screen.
+    QTest::newRow("Form4 right") << "7" << QStringList{"Form4", "", "abaco: 7", "7", "7", "giusta"};
+    QTest::newRow("Form4 wrong") << "6"
+                                 << QStringList{"Form4", "", "abaco: 7", "7", "6", "sbagliata"};
+    QTest::newRow("Form5 right, typed small")
+        << "sette" << QStringList{"Form5", "", "abaco 7 → lettere", "SETTE", "SETTE", "giusta"};
+    QTest::newRow("Form5 wrong, digits")
+        << "7" << QStringList{"Form5", "", "abaco 7 → lettere", "SETTE", "7", "sbagliata"};
+    QTest::newRow("Form6 right, kept as typed")
+        << "7,5" << QStringList{"Form6", "", "abaco 7 → cifre", "7", "7,5", "giusta"};
+    QTest::newRow("Form6 wrong") << "8" << QStringList{"Form6", "",  "abaco 7 → cifre",
+                                                       "7",     "8", "sbagliata"};
+}
+
+void TestAbaco::registro()
+{
+    QFETCH(QString, risposta);
+    QFETCH(QStringList, tenuta);
+
+    Banco banco;
+    ScegliBambino(banco, QStringLiteral("Lia"));
+    Schermata *s = banco.apri(tenuta.first(), {0.0, 0.75});
+    if (tenuta.last() == QLatin1String("giusta"))
+        banco.casuale.aggiungi({0.0}); // the success sound
+    if (tenuta.first() == QLatin1String("Form4")) {
+        Premi(s, Qt::LeftButton, risposta.toInt());
+        Clic(s, "BottoneConferma");
+    } else {
+        Rispondi(s, risposta);
+    }
+
+    const QList<QStringList> righe = RisposteTenute(banco);
+    QCOMPARE(righe.size(), 1);
+    ControllaRisposta(banco, righe.first(), tenuta);
 }
 
 QTEST_MAIN(TestAbaco)

@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cmath>
 
 namespace {
@@ -46,6 +49,9 @@ private slots:
     void riaperturaTornaAlResto();
     void posti_data();
     void posti();
+    void registro_data();
+    void registro();
+    void registroSoloLeRisposte();
 };
 
 // Checks the current row of a table made with colonneQuesito against one operation.
@@ -602,6 +608,129 @@ void TestAritmetica::posti()
     QCOMPARE(Controllo<QWidget>(s, "Text1")->font().pixelSize(), 48);
     QCOMPARE(Controllo<QLabel>(s, "EtichettaNumero")->alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignLeft);
+}
+
+void TestAritmetica::registro_data()
+{
+    // The item of the menu of types chosen after opening, none for the type a screen opens
+    // with; the draws of the exercise shown by that choice, or by the opening.
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QList<double>>("estrazioni");
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QStringList>("tenuta");
+
+    // r1 = 0.5 and r2 = 0.5 give 4 + 3 = 7; r1 = 0.7 and r2 = 0.3 give 7 - 3 = 4.
+    QTest::newRow("Form26 sum, right")
+        << "" << QList<double>{0.0, 0.5, 0.5} << "7"
+        << QStringList{"Form26", "trova la somma", "4 + 3 = ___", "7", "7", "giusta"};
+    QTest::newRow("Form26 first addend, wrong")
+        << "mnuaddendo" << QList<double>{0.0, 0.5, 0.5, 0.9} << "4"
+        << QStringList{"Form26", "trova un addendo", "___ + 4 = 7", "3", "4", "sbagliata"};
+    QTest::newRow("Form26 mixed, second addend, right")
+        << "mnuMisti" << QList<double>{0.0, 0.5, 0.45, 0.4} << " 3"
+        << QStringList{"Form26", "misti", "4 + ___ = 7", "3", " 3", "giusta"};
+    QTest::newRow("Form27 result, wrong")
+        << "" << QList<double>{0.0, 0.7, 0.3} << "3"
+        << QStringList{"Form27", "trova il resto", "7 - 3 = ___", "4", "3", "sbagliata"};
+    QTest::newRow("Form27 first number, right")
+        << "mnuaddendo" << QList<double>{0.0, 0.7, 0.3, QuasiUno} << "7"
+        << QStringList{"Form27", "trova un numero", "___ - 4 = 3", "7", "7", "giusta"};
+    QTest::newRow("Form27 reversed result, wrong")
+        << "mnuaddendo" << QList<double>{0.0, 0.7, 0.3, 0.5} << "4"
+        << QStringList{"Form27", "trova un numero", "7 - 4 = ___", "3", "4", "sbagliata"};
+}
+
+void TestAritmetica::registro()
+{
+    QFETCH(QString, voce);
+    QFETCH(QList<double>, estrazioni);
+    QFETCH(QString, digitato);
+    QFETCH(QStringList, tenuta);
+
+    Banco banco;
+    ScegliBambino(banco, QStringLiteral("Lia"));
+    const QList<double> apertura = voce.isEmpty() ? estrazioni : QList<double>{0.0, 0.0, 0.0};
+    for (double r : apertura)
+        banco.casuale.aggiungi({r});
+    Schermata *s = banco.apri(tenuta.first());
+    if (!voce.isEmpty()) {
+        for (double r : estrazioni)
+            banco.casuale.aggiungi({r});
+        Scegli(s, voce);
+    }
+    QVERIFY(banco.casuale.valori.empty());
+    if (tenuta.last() == QLatin1String("giusta"))
+        banco.casuale.aggiungi({0.0}); // the success sound
+    Rispondi(s, digitato);
+
+    const QList<QStringList> righe = RisposteTenute(banco);
+    QCOMPARE(righe.size(), 1);
+    ControllaRisposta(banco, righe.first(), tenuta);
+}
+
+namespace {
+
+// The events in the registro's file, oldest first, as bambino, sessione, schermata, nome. The
+// registro exports answers only, so its table is read here, from a connection of the test's own.
+QList<QStringList> EventiTenuti(Banco &banco)
+{
+    banco.archivio.registro.svuota();
+    QList<QStringList> eventi;
+    const QString connessione = QStringLiteral("eventi di prova");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
+        db.setDatabaseName(banco.archivio.cartella.filePath(QStringLiteral("registro.sqlite")));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery q(db);
+        if (!db.open() || !q.exec(QStringLiteral("SELECT coalesce(bambino, ''), sessione, "
+                                                 "schermata, nome FROM eventi "
+                                                 "ORDER BY istante, rowid"))) {
+            QTest::qFail(qPrintable(db.lastError().text() + q.lastError().text()), __FILE__,
+                         __LINE__);
+        }
+        while (q.next())
+            eventi << QStringList{q.value(0).toString(), q.value(1).toString(),
+                                  q.value(2).toString(), q.value(3).toString()};
+    }
+    QSqlDatabase::removeDatabase(connessione);
+    return eventi;
+}
+
+} // namespace
+
+void TestAritmetica::registroSoloLeRisposte()
+{
+    // Nobody chosen: the class has no children.
+    Banco banco;
+    Schermata *s = banco.apri("Form26", {0.0, 0.5, 0.5});
+    Rispondi(s, "6");
+    QTest::keyClick(Controllo<QWidget>(s, "Text1"), Qt::Key_Backspace);
+    banco.casuale.aggiungi({0.0}); // the success sound
+    Rispondi(s, "7");
+
+    // Neither "avanti", nor a type chosen, nor "Azzera conteggio" is an answer.
+    banco.casuale.aggiungi({0.0, 0.5, 0.5});
+    QTest::mouseClick(Controllo<QWidget>(s, "BottoneAvanti"), Qt::LeftButton);
+    banco.casuale.aggiungi({0.0, 0.5, 0.5, 0.9});
+    Scegli(s, "mnuaddendo");
+    Scegli(s, "MenuAzzera");
+    QVERIFY(banco.casuale.valori.empty());
+    QCOMPARE(Testo(s, "EtichettaEsatti"), QStringLiteral("0"));
+
+    const QList<QStringList> righe = RisposteTenute(banco);
+    QCOMPARE(righe.size(), 2);
+    ControllaRisposta(banco, righe[0],
+                      {"Form26", "trova la somma", "4 + 3 = ___", "7", "6", "sbagliata"});
+    ControllaRisposta(banco, righe[1],
+                      {"Form26", "trova la somma", "4 + 3 = ___", "7", "7", "giusta"});
+    // A wrong answer leaves the question on display, and its time runs on.
+    QVERIFY(righe[1][9].toLongLong() >= righe[0][9].toLongLong());
+
+    const QList<QStringList> eventi = EventiTenuti(banco);
+    QCOMPARE(eventi.size(), 1);
+    QCOMPARE(eventi[0][0], QString());
+    QCOMPARE(QUuid::fromString(eventi[0][1]), banco.stato().sessione);
+    QCOMPARE(eventi[0].mid(2), QStringList({"Form26", "azzera"}));
 }
 
 QTEST_MAIN(TestAritmetica)

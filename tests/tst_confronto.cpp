@@ -57,6 +57,8 @@ private slots:
     void automaticoNonMostraIlSegno();
     void numeriUgualiSoloUguale();
     void aspettoEPosti();
+    void registro_data();
+    void registro();
 };
 
 void TestConfronto::segnoTra_data()
@@ -297,6 +299,45 @@ void TestConfronto::aspettoEPosti()
     QVERIFY(qAbs((primaRiga + ultimaRiga) / 2 - bottone.height() / 2) < 8);
     QCOMPARE(Controllo<QWidget>(s, "ComandoIconaNo")->geometry(), QRect(56, 28, 57, 50));
     QCOMPARE(Controllo<QWidget>(s, "BottoneAvanti")->geometry(), QRect(504, 288, 129, 65));
+}
+
+void TestConfronto::registro_data()
+{
+    QTest::addColumn<int>("primo");
+    QTest::addColumn<int>("secondo");
+    // The button clicked: 0 ">", 1 "<", 2 "=".
+    QTest::addColumn<int>("segno");
+    QTest::addColumn<QStringList>("tenuta");
+
+    QTest::newRow("smaller, right")
+        << 3 << 5 << 1 << QStringList{"Form15", "", "3 ? 5", "<", "<", "giusta"};
+    QTest::newRow("smaller, wrong")
+        << 3 << 5 << 0 << QStringList{"Form15", "", "3 ? 5", "<", ">", "sbagliata"};
+    QTest::newRow("greater, right")
+        << 9 << 0 << 0 << QStringList{"Form15", "", "9 ? 0", ">", ">", "giusta"};
+    QTest::newRow("equal, wrong") << 4 << 4 << 1
+                                  << QStringList{"Form15", "", "4 ? 4", "=", "<", "sbagliata"};
+    QTest::newRow("equal, right") << 4 << 4 << 2
+                                  << QStringList{"Form15", "", "4 ? 4", "=", "=", "giusta"};
+}
+
+void TestConfronto::registro()
+{
+    QFETCH(int, primo);
+    QFETCH(int, secondo);
+    QFETCH(int, segno);
+    QFETCH(QStringList, tenuta);
+
+    Banco banco;
+    ScegliBambino(banco, QStringLiteral("Lia"));
+    Schermata *s = banco.apri("Form15", {Da(primo), Da(secondo), 0.0});
+    if (tenuta.last() == QLatin1String("giusta"))
+        banco.casuale.aggiungi({0.0}); // the success sound
+    ScegliSegno(s, segno);
+
+    const QList<QStringList> righe = RisposteTenute(banco);
+    QCOMPARE(righe.size(), 1);
+    ControllaRisposta(banco, righe.first(), tenuta);
 }
 
 QTEST_MAIN(TestConfronto)

@@ -4,6 +4,7 @@
 #include "Design.h"
 #include "LetturaWav.h"
 #include "NumeroScritto.h"
+#include "SchermataEsercizio.h"
 #include "Stato.h"
 #include "Tavolozza.h"
 
@@ -26,6 +27,8 @@ private slots:
     void scala();
     void letturaWav_data();
     void letturaWav();
+    void domandaScritta_data();
+    void domandaScritta();
 };
 
 void TestCornice::numeroScritto_data()
@@ -248,6 +251,36 @@ void TestCornice::letturaWav()
     QCOMPARE(letto->campionamento, campionamento);
     QCOMPARE(letto->canali, canali);
     QCOMPARE(letto->campioni, campioni);
+}
+
+void TestCornice::domandaScritta_data()
+{
+    QTest::addColumn<QString>("mostrata");
+    QTest::addColumn<QString>("scritta");
+
+    QTest::newRow("number in the middle") << " 4 _______ 6"
+                                          << "4 ___ 6";
+    QTest::newRow("following number") << " 4 ___"
+                                      << "4 ___";
+    QTest::newRow("preceding number") << "  ___  6"
+                                      << "___ 6";
+    QTest::newRow("first addend") << " ________ +  4 =  7"
+                                  << "___ + 4 = 7";
+    QTest::newRow("blank at the end, spaces after") << " 7 -  4 = ________  "
+                                                    << "7 - 4 = ___";
+    QTest::newRow("blank at the start") << "_____ -  4 =  3"
+                                        << "___ - 4 = 3";
+    QTest::newRow("minus sign kept") << "-4 ___ -2"
+                                     << "-4 ___ -2";
+    QTest::newRow("nothing blank") << " 3 +  4 =  7"
+                                   << "3 + 4 = 7";
+}
+
+void TestCornice::domandaScritta()
+{
+    QFETCH(QString, mostrata);
+    QFETCH(QString, scritta);
+    QCOMPARE(DomandaScritta(mostrata), scritta);
 }
 
 QTEST_APPLESS_MAIN(TestCornice)

@@ -57,6 +57,8 @@ private slots:
     void aperturaDalMenu();
     void postiA800x600_data();
     void postiA800x600();
+    void registro_data();
+    void registro();
 };
 
 void TestLettura::estrazioni_data()
@@ -514,6 +516,38 @@ void TestLettura::postiA800x600()
     QCOMPARE(Controllo<QWidget>(s, "ComandoIconaNo")->geometry(), QRect(399, 7, 57, 50));
     QCOMPARE(Controllo<QWidget>(s, "ComandoIconaSi")->geometry(), QRect(399, 7, 57, 50));
     QCOMPARE(Controllo<QWidget>(s, "EtichettaEsatti")->geometry(), QRect(80, 16, 65, 41));
+}
+
+void TestLettura::registro_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QStringList>("tenuta");
+
+    // "SETTE" and " 7" on display; the answer is kept as the box holds it.
+    QTest::newRow("Form7 right") << "07" << QStringList{"Form7", "", "SETTE", "7", "07", "giusta"};
+    QTest::newRow("Form7 wrong, the words")
+        << "sette" << QStringList{"Form7", "", "SETTE", "7", "sette", "sbagliata"};
+    QTest::newRow("Form8 right, typed small")
+        << "sette" << QStringList{"Form8", "", "7", "SETTE", "SETTE", "giusta"};
+    QTest::newRow("Form8 wrong, with a space")
+        << " otto" << QStringList{"Form8", "", "7", "SETTE", " OTTO", "sbagliata"};
+}
+
+void TestLettura::registro()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QStringList, tenuta);
+
+    Banco banco;
+    ScegliBambino(banco, QStringLiteral("Lia"));
+    Schermata *s = banco.apri(tenuta.first(), {0.0, 0.7});
+    if (tenuta.last() == QLatin1String("giusta"))
+        banco.casuale.aggiungi({0.0}); // the success sound
+    Rispondi(s, digitato);
+
+    const QList<QStringList> righe = RisposteTenute(banco);
+    QCOMPARE(righe.size(), 1);
+    ControllaRisposta(banco, righe.first(), tenuta);
 }
 
 QTEST_MAIN(TestLettura)

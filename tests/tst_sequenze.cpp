@@ -38,6 +38,8 @@ private slots:
     void suoniDelleRisposte_data();
     void suoniDelleRisposte();
     void postiA800x600();
+    void registro_data();
+    void registro();
 };
 
 void TestSequenze::testi_data()
@@ -404,6 +406,43 @@ void TestSequenze::postiA800x600()
     QCOMPARE(Controllo<QWidget>(s, "ComandoIconaNo")->geometry(), QRect(392, 7, 57, 50));
     QCOMPARE(Controllo<QWidget>(s, "EtichettaNumero")->font().pixelSize(), 35);
     QCOMPARE(s->windowTitle(), QStringLiteral("Scrivi il numero seguente"));
+}
+
+void TestSequenze::registro_data()
+{
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QStringList>("tenuta");
+
+    // Five wanted on every screen; the answer is kept as typed.
+    QTest::newRow("Form17 right") << "5"
+                                  << QStringList{"Form17", "", "4 ___ 6", "5", "5", "giusta"};
+    QTest::newRow("Form17 wrong") << "46"
+                                  << QStringList{"Form17", "", "4 ___ 6", "5", "46", "sbagliata"};
+    QTest::newRow("Form18 right, leading zero")
+        << "05" << QStringList{"Form18", "", "4 ___", "5", "05", "giusta"};
+    QTest::newRow("Form18 wrong") << "4"
+                                  << QStringList{"Form18", "", "4 ___", "5", "4", "sbagliata"};
+    QTest::newRow("Form19 right") << "5" << QStringList{"Form19", "", "___ 6", "5", "5", "giusta"};
+    QTest::newRow("Form19 wrong") << "sei"
+                                  << QStringList{"Form19", "", "___ 6", "5", "sei", "sbagliata"};
+}
+
+void TestSequenze::registro()
+{
+    QFETCH(QString, digitato);
+    QFETCH(QStringList, tenuta);
+
+    Banco banco;
+    ScegliBambino(banco, QStringLiteral("Lia"));
+    // The same draw for colour and number, whichever comes first.
+    Schermata *s = banco.apri(tenuta.first(), {0.5, 0.5});
+    if (tenuta.last() == QLatin1String("giusta"))
+        banco.casuale.aggiungi({0.0}); // the success sound
+    Rispondi(s, digitato);
+
+    const QList<QStringList> righe = RisposteTenute(banco);
+    QCOMPARE(righe.size(), 1);
+    ControllaRisposta(banco, righe.first(), tenuta);
 }
 
 QTEST_MAIN(TestSequenze)

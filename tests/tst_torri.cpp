@@ -86,6 +86,8 @@ private slots:
     void attesaDopoRispostaGiusta();
     void disabilitatoUgualeAbilitato();
     void postiEScala();
+    void registro_data();
+    void registro();
 };
 
 void TestTorri::altezze_data()
@@ -385,6 +387,45 @@ void TestTorri::postiEScala()
     const QImage grande = Aspetto(Mattone(s, "Label5", 0));
     QCOMPARE(grande.pixelColor(1, 33), QColor(Qt::black));
     QCOMPARE(grande.pixelColor(2, 33), QColor(Qt::white));
+}
+
+void TestTorri::registro_data()
+{
+    // The bricks coloured before "Conferma".
+    QTest::addColumn<int>("mattoncini");
+    QTest::addColumn<QStringList>("tenuta");
+
+    // Towers of 4 and 6 where shown, 5 wanted.
+    QTest::newRow("Form12 right") << 5
+                                  << QStringList{"Form12", "", "torri: 4 ? 6", "5", "5", "giusta"};
+    QTest::newRow("Form12 wrong") << 4 << QStringList{"Form12", "",  "torri: 4 ? 6",
+                                                      "5",      "4", "sbagliata"};
+    QTest::newRow("Form13 right") << 5
+                                  << QStringList{"Form13", "", "torri: 4 ?", "5", "5", "giusta"};
+    QTest::newRow("Form13 wrong") << 6
+                                  << QStringList{"Form13", "", "torri: 4 ?", "5", "6", "sbagliata"};
+    QTest::newRow("Form14 right") << 5
+                                  << QStringList{"Form14", "", "torri: ? 6", "5", "5", "giusta"};
+    QTest::newRow("Form14 wrong, nothing built")
+        << 0 << QStringList{"Form14", "", "torri: ? 6", "5", "0", "sbagliata"};
+}
+
+void TestTorri::registro()
+{
+    QFETCH(int, mattoncini);
+    QFETCH(QStringList, tenuta);
+
+    Banco banco;
+    ScegliBambino(banco, QStringLiteral("Lia"));
+    Schermata *s = banco.apri(tenuta.first(), {0.5});
+    Costruisci(s, mattoncini);
+    if (tenuta.last() == QLatin1String("giusta"))
+        banco.casuale.aggiungi({0.0}); // the success sound
+    Premi(s, "BottoneConferma");
+
+    const QList<QStringList> righe = RisposteTenute(banco);
+    QCOMPARE(righe.size(), 1);
+    ControllaRisposta(banco, righe.first(), tenuta);
 }
 
 QTEST_MAIN(TestTorri)

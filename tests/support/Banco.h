@@ -14,7 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -216,4 +218,56 @@ inline Schermata *ApriDalMenu(Banco &banco, const QString &nome, const QList<dou
     // The screens left behind are gone, as they are once the program's event loop has run.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return s;
+}
+
+// A child of the class, registered and chosen as on "Chi sei?": what is answered from now on
+// is theirs.
+inline void ScegliBambino(Banco &banco, const QString &nome)
+{
+    const QString errore = banco.archivio.registro.aggiungiBambino(nome);
+    if (!errore.isEmpty()) {
+        QTest::qFail(qPrintable(errore), __FILE__, __LINE__);
+        return;
+    }
+    for (const Bambino &bambino : banco.archivio.registro.bambini()) {
+        if (bambino.nome == nome) {
+            banco.stato().bambino = bambino.id;
+            banco.stato().nomeBambino = bambino.nome;
+            banco.stato().figuraBambino = bambino.figura;
+        }
+    }
+}
+
+// The answers in the registro's file, oldest first, as its export gives them, once everything
+// queued so far is in.
+inline QList<QStringList> RisposteTenute(Banco &banco)
+{
+    banco.archivio.registro.svuota();
+    QList<QStringList> righe;
+    const QString errore = banco.archivio.registro.perOgniRisposta(
+        [&righe](const QStringList &riga) { righe << riga; });
+    if (!errore.isEmpty())
+        QTest::qFail(qPrintable(errore), __FILE__, __LINE__);
+    return righe;
+}
+
+// Checks one answer read back with RisposteTenute: a moment of this run with its offset from UTC,
+// the child (by name, empty for nobody) and the session of the bench, then `campi` as
+// schermata, tipo, domanda, risposta attesa, risposta data, esito, and a whole number of
+// milliseconds, not negative.
+inline void ControllaRisposta(Banco &banco, const QStringList &riga, const QStringList &campi)
+{
+    QCOMPARE(riga.size(), 10);
+    const QDateTime momento = QDateTime::fromString(riga[0], Qt::ISODate);
+    QVERIFY2(momento.isValid(), qPrintable(riga[0]));
+    QVERIFY2(riga[0].contains(QRegularExpression(QStringLiteral("[+-]\\d\\d:\\d\\d$"))),
+             qPrintable(riga[0]));
+    // Not a clock's measure: only that the moment is this run's, not a default or a shift.
+    QVERIFY2(qAbs(momento.secsTo(QDateTime::currentDateTime())) < 3600, qPrintable(riga[0]));
+    QCOMPARE(riga[1], banco.stato().nomeBambino);
+    QCOMPARE(QUuid::fromString(riga[2]), banco.stato().sessione);
+    QCOMPARE(riga.mid(3, 6), campi);
+    bool numero = false;
+    const qint64 millisecondi = riga[9].toLongLong(&numero);
+    QVERIFY2(numero && millisecondi >= 0, qPrintable(riga[9]));
 }
