@@ -1,0 +1,338 @@
+// The export of the answers: the CSV writer's rule, then answers kept through the real
+// registro and exported by the real program, read back by Python's csv module.
+#include "Csv.h"
+#include "Registro.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <filesystem>
+
+namespace {
+
+const QStringList Colonne{"momento", "bambino",     "sessione",        "schermata",
+                          "tipo",    "domanda",     "risposta_attesa", "risposta_data",
+                          "esito",   "millisecondi"};
+
+struct Esito {
+    int stato = -1;
+    QByteArray fuori;
+    QByteArray err;
+};
+
+// A folder of the test's own as the user's home, data and settings: the settings of the
+// machine running the test must not choose a server.
+class Casa {
+public:
+    QString dati() const { return cartella.filePath(QStringLiteral("dati")); }
+    QString fileRegistro() const { return dati() + QStringLiteral("/trilvano/registro.sqlite"); }
+    QString percorso(const QString &nome) const { return cartella.filePath(nome); }
+
+    Esito trilvano(const QStringList &argomenti) const
+    {
+        QProcessEnvironment ambiente;
+        ambiente.insert(QStringLiteral("HOME"), cartella.path());
+        ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dati());
+        ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), percorso(QStringLiteral("config")));
+        ambiente.insert(QStringLiteral("XDG_CONFIG_DIRS"), percorso(QStringLiteral("sistema")));
+        for (const char *lasciata : {"LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (qEnvironmentVariableIsSet(lasciata))
+                ambiente.insert(QString::fromLatin1(lasciata), qEnvironmentVariable(lasciata));
+        QProcess programma;
+        programma.setProcessEnvironment(ambiente);
+        programma.start(QStringLiteral(TRILVANO_PROGRAMMA), argomenti);
+        Esito esito;
+        if (!programma.waitForFinished(120000) || programma.exitStatus() != QProcess::NormalExit)
+            return esito;
+        esito.stato = programma.exitCode();
+        esito.fuori = programma.readAllStandardOutput();
+        esito.err = programma.readAllStandardError();
+        return esito;
+    }
+
+    QTemporaryDir cartella;
+};
+
+// The records of a CSV file as Python's csv module reads them (strict: a stray quote fails).
+QList<QStringList> LeggiConPython(const QString &file)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) {
+        QTest::qFail("python3 is needed to read the export", __FILE__, __LINE__);
+        return {};
+    }
+    QProcess lettore;
+    lettore.start(python,
+                  {QStringLiteral("-c"),
+                   QStringLiteral("import csv, json, sys\n"
+                                  "with open(sys.argv[1], newline='', encoding='utf-8') "
+                                  "as f:\n"
+                                  "    print(json.dumps(list(csv.reader(f, strict=True))))"),
+                   file});
+    if (!lettore.waitForFinished(60000) || lettore.exitCode() != 0) {
+        QTest::qFail(qPrintable(QStringLiteral("python3 could not read the export: ") +
+                                QString::fromUtf8(lettore.readAllStandardError())),
+                     __FILE__, __LINE__);
+        return {};
+    }
+    QList<QStringList> righe;
+    for (const QJsonValue &riga : QJsonDocument::fromJson(lettore.readAllStandardOutput()).array())
+        righe << riga.toVariant().toStringList();
+    return righe;
+}
+
+struct Atteso {
+    Risposta risposta;
+    QString bambino;
+};
+
+// The row the export must hold for one answer.
+QStringList RigaAttesa(const Atteso &a)
+{
+    const Risposta &r = a.risposta;
+    return {MomentoIso(r.momento),
+            a.bambino,
+            r.sessione.toString(QUuid::WithoutBraces),
+            r.schermata,
+            r.tipo,
+            r.domanda,
+            r.rispostaAttesa,
+            r.rispostaData,
+            r.giusta ? QStringLiteral("giusta") : QStringLiteral("sbagliata"),
+            QString::number(r.millisecondi)};
+}
+
+} // namespace
+
+class TestEsporta : public QObject {
+    Q_OBJECT
+
+private slots:
+    void campo_data();
+    void campo();
+    void riga();
+    void risposteEsportate();
+    void bambinoRimossoConLeSueRisposte();
+
+private:
+    // Children added by the program, answers kept through the registro; what the export holds.
+    QList<Atteso> preparaClasse(const Casa &casa);
+};
+
+void TestEsporta::campo_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("scritto");
+
+    QTest::newRow("plain") << "Form17"
+                           << "Form17";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("accents and emoji") << "Nicolò 🦊"
+                                       << "Nicolò 🦊";
+    QTest::newRow("semicolon is not our separator") << "Rossi; Verdi"
+                                                    << "Rossi; Verdi";
+    QTest::newRow("spaces kept") << " 3 "
+                                 << " 3 ";
+    QTest::newRow("apostrophe") << "D'Amico"
+                                << "D'Amico";
+    QTest::newRow("comma") << "3,5"
+                           << "\"3,5\"";
+    QTest::newRow("quote doubled") << "di \"più\""
+                                   << "\"di \"\"più\"\"\"";
+    QTest::newRow("a quote alone") << "\""
+                                   << "\"\"\"\"";
+    QTest::newRow("line feed") << "uno\ndue"
+                               << "\"uno\ndue\"";
+    QTest::newRow("carriage return") << "uno\rdue"
+                                     << "\"uno\rdue\"";
+    QTest::newRow("CR LF") << "uno\r\ndue"
+                           << "\"uno\r\ndue\"";
+    // Left exact: a spreadsheet may read them as formulas, but the data are the child's.
+    QTest::newRow("minus sign kept") << "-3"
+                                     << "-3";
+    QTest::newRow("equals sign kept") << "=SOMMA(A1:A9)"
+                                      << "=SOMMA(A1:A9)";
+    QTest::newRow("formula with a comma quoted, not changed") << "=SE(A1;1,2)"
+                                                              << "\"=SE(A1;1,2)\"";
+}
+
+void TestEsporta::campo()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, scritto);
+    QCOMPARE(CampoCsv(campo), scritto);
+}
+
+void TestEsporta::riga()
+{
+    QCOMPARE(RigaCsv({"a", "b,c", "", "è"}), QByteArray("a,\"b,c\",,\xc3\xa8\r\n"));
+    QCOMPARE(RigaCsv({"solo"}), QByteArray("solo\r\n"));
+    QCOMPARE(RigaCsv(Colonne), QByteArray("momento,bambino,sessione,schermata,tipo,domanda,"
+                                          "risposta_attesa,risposta_data,esito,millisecondi\r\n"));
+}
+
+QList<Atteso> TestEsporta::preparaClasse(const Casa &casa)
+{
+    const QStringList nomi{"Nicolò", "D'Amico", "Lía \"la rossa\", Bianchi", "Rossi; Verdi",
+                           "Stella 🌟"};
+    for (const QString &nome : nomi) {
+        const Esito aggiunto = casa.trilvano({"--aggiungi-bambino", nome});
+        if (aggiunto.stato != 0) {
+            QTest::qFail(qPrintable("adding " + nome + ": " + QString::fromUtf8(aggiunto.err)),
+                         __FILE__, __LINE__);
+            return {};
+        }
+    }
+    Registro registro({casa.fileRegistro(), {}, 2000});
+    QHash<QString, QUuid> id;
+    for (const Bambino &b : registro.bambini())
+        id.insert(b.nome, b.id);
+    if (id.size() != nomi.size()) {
+        QTest::qFail("the registro does not hold the children the program added", __FILE__,
+                     __LINE__);
+        return {};
+    }
+
+    // Answers as children give them: signs, numbers with a minus, text with quotes, commas and
+    // line ends, nothing at all; moments in three offsets, in the order they were given.
+    struct Dato {
+        QString bambino;
+        const char *schermata, *tipo, *domanda, *attesa, *data;
+        bool giusta;
+        qint64 ms;
+        int scartoMinuti;
+    };
+    const QList<Dato> dati{
+        {"Nicolò", "Form17", "", "4 ___ 6", "5", "5", true, 1200, 60},
+        {"D'Amico", "Form26", "sottrazione", "3 - ___ = 1", "2", "-2", false, 3400, 60},
+        {"Lía \"la rossa\", Bianchi", "Form4", "", "abaco: 7", "7", "=SOMMA(A1)", false, 0, -330},
+        {"Rossi; Verdi", "Form15", "", "2 ___ 3", "<", "\"<\", forse", false, 99999, 0},
+        {"Stella 🌟", "Form27", "somma", "3 + ___ = 7", "4", "4\r\n4", false, 15, 120},
+        {"Nicolò", "Form5", "", "«sette»", "7", "", false, 2, 60},
+        {QString(), "Form8", "", "senza bambino, con , virgola", "1", "1", true, 7, 60},
+        {"Nicolò", "Form9", "", "a\nb", "+1", "@1", true, 8, 60},
+    };
+    QList<Atteso> attesi;
+    const QUuid sessione = QUuid::createUuid();
+    const QDateTime inizio(QDate(2026, 12, 17), QTime(9, 0, 0), QTimeZone::utc());
+    for (qsizetype i = 0; i < dati.size(); ++i) {
+        const Dato &d = dati[i];
+        Risposta r;
+        r.momento = inizio.addSecs(60 * i).toOffsetFromUtc(d.scartoMinuti * 60);
+        r.bambino = d.bambino.isNull() ? QUuid() : id.value(d.bambino);
+        r.sessione = i < 4 ? sessione : QUuid::createUuid();
+        r.schermata = QString::fromUtf8(d.schermata);
+        r.tipo = QString::fromUtf8(d.tipo);
+        r.domanda = QString::fromUtf8(d.domanda);
+        r.rispostaAttesa = QString::fromUtf8(d.attesa);
+        r.rispostaData = QString::fromUtf8(d.data);
+        r.giusta = d.giusta;
+        r.millisecondi = d.ms;
+        registro.tieni(r);
+        attesi.append({r, d.bambino.isNull() ? QString() : d.bambino});
+    }
+    registro.svuota();
+    return attesi;
+}
+
+void TestEsporta::risposteEsportate()
+{
+    Casa casa;
+    const QList<Atteso> attesi = preparaClasse(casa);
+    QVERIFY(!attesi.isEmpty());
+
+    const QString file = casa.percorso(QStringLiteral("risposte.csv"));
+    const Esito esportato = casa.trilvano({"--esporta-risposte", file});
+    QVERIFY2(esportato.stato == 0, esportato.err.constData());
+    QVERIFY2(esportato.err.isEmpty(), esportato.err.constData());
+    QVERIFY(esportato.fuori.isEmpty());
+    QCOMPARE(std::filesystem::status(file.toStdString()).permissions(),
+             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    const QList<QStringList> righe = LeggiConPython(file);
+    QCOMPARE(righe.size(), attesi.size() + 1);
+    QCOMPARE(righe.first(), Colonne);
+    for (qsizetype i = 0; i < attesi.size(); ++i)
+        QCOMPARE(righe[i + 1], RigaAttesa(attesi[i]));
+
+    // Every record ends with CR LF; inside a quoted field a line end stays as it was.
+    QFile letto(file);
+    QVERIFY(letto.open(QIODevice::ReadOnly));
+    const QByteArray byte = letto.readAll();
+    QVERIFY(byte.endsWith("\r\n"));
+    QVERIFY(byte.contains("\"4\r\n4\""));
+    QVERIFY(byte.contains("\"a\nb\""));
+    QVERIFY(!byte.startsWith("\xef\xbb\xbf"));
+
+    // Standard output gets the very same bytes.
+    const Esito suUscita = casa.trilvano({"--esporta-risposte", "-"});
+    QCOMPARE(suUscita.stato, 0);
+    QCOMPARE(suUscita.fuori, byte);
+
+    // A second export to the same file is refused and leaves it whole.
+    const Esito ancora = casa.trilvano({"--esporta-risposte", file});
+    QCOMPARE(ancora.stato, 1);
+    QVERIFY(QString::fromUtf8(ancora.err).contains(QStringLiteral("esiste già")));
+    QVERIFY(letto.seek(0));
+    QCOMPARE(letto.readAll(), byte);
+}
+
+void TestEsporta::bambinoRimossoConLeSueRisposte()
+{
+    Casa casa;
+    const QList<Atteso> attesi = preparaClasse(casa);
+    QVERIFY(!attesi.isEmpty());
+
+    QMap<QString, int> perBambino;
+    for (const Atteso &a : attesi)
+        if (!a.bambino.isEmpty())
+            ++perBambino[a.bambino];
+    const Esito elenco = casa.trilvano({"--bambini"});
+    QCOMPARE(elenco.stato, 0);
+    QMap<QString, QString> figura;
+    const QStringList linee = QString::fromUtf8(elenco.fuori).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(linee.size(), perBambino.size());
+    for (const QString &linea : linee) {
+        const QStringList parti = linea.split(u'\t');
+        QCOMPARE(parti.size(), 3);
+        QVERIFY2(perBambino.contains(parti[0]), qPrintable(linea));
+        QCOMPARE(parti[2], QString::number(perBambino.value(parti[0])));
+        QVERIFY(FigureBambini().contains(parti[1]));
+        figura.insert(parti[0], parti[1]);
+    }
+
+    const Esito rimosso = casa.trilvano({"--rimuovi-bambino", "nicolò"});
+    QCOMPARE(rimosso.stato, 0);
+    QCOMPARE(QString::fromUtf8(rimosso.fuori),
+             QStringLiteral("Rimosso: Nicolò %1, con %2 risposte\n")
+                 .arg(figura.value("Nicolò"))
+                 .arg(perBambino.value("Nicolò")));
+
+    // Nobody else lost an answer, and nothing of Nicolò's is left.
+    const Esito esportato = casa.trilvano({"--esporta-risposte", "-"});
+    QCOMPARE(esportato.stato, 0);
+    const QString file = casa.percorso(QStringLiteral("dopo.csv"));
+    QFile scritto(file);
+    QVERIFY(scritto.open(QIODevice::WriteOnly));
+    scritto.write(esportato.fuori);
+    scritto.close();
+    QList<QStringList> rimaste;
+    for (const Atteso &a : attesi)
+        if (a.bambino != QStringLiteral("Nicolò"))
+            rimaste << RigaAttesa(a);
+    QCOMPARE(LeggiConPython(file).mid(1), rimaste);
+
+    const Esito dopo = casa.trilvano({"--bambini"});
+    QVERIFY(!QString::fromUtf8(dopo.fuori).contains(QStringLiteral("Nicolò")));
+    QCOMPARE(QString::fromUtf8(dopo.fuori).count(u'\n'), perBambino.size() - 1);
+}
+
+QTEST_GUILESS_MAIN(TestEsporta)
+#include "tst_esporta.moc"
