@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -134,6 +135,7 @@ private slots:
     void ruoloSenzaDirittoDiCreare();
     void passwordNellUri();
     void serverFermatoERipartito();
+    void serverCheNonRisponde();
     void registroConServer();
 
 private:
@@ -872,6 +874,8 @@ void TestServer::serverFermatoERipartito()
     QCOMPARE(esito.get(), QString());
 
     QVERIFY(server("sospendi"));
+    // The next cases need it back even when this one fails half-way.
+    auto riprendi = qScopeGuard([this] { server("riprendi"); });
     // The connection left open by the last call is dead: the call must say so, not hang.
     esito = invia(durante);
     QTRY_VERIFY_WITH_TIMEOUT(Pronto(esito), 60000);
@@ -887,6 +891,7 @@ void TestServer::serverFermatoERipartito()
     QTRY_VERIFY_WITH_TIMEOUT(Pronto(esito), 60000);
     QVERIFY(!esito.get().isEmpty());
 
+    riprendi.dismiss();
     QVERIFY(server("riprendi"));
     QSqlDatabase::database(controllo_, false).close();
     esito = invia(prima + durante);
@@ -895,6 +900,26 @@ void TestServer::serverFermatoERipartito()
     QVERIFY(QSqlDatabase::database(controllo_, false).open());
     QCOMPARE(conta("SELECT count(*) FROM risposte"), 6);
     QCOMPARE(conta("SELECT count(DISTINCT id) FROM risposte"), 6);
+}
+
+// A server whose machine answers but whose PostgreSQL does not (hung, or overloaded): the
+// connection is given up after the short connect timeout the program adds to every URI.
+void TestServer::serverCheNonRisponde()
+{
+    SERVER_NECESSARIO();
+    ArchivioInFilo archivio(parametri(), nuovoNome());
+    QVERIFY(server("congela"));
+    // Also when the wait below fails: the call still in progress needs the server to end.
+    auto scongela = qScopeGuard([this] { server("scongela"); });
+    std::future<QString> esito = archivio.chiedi([](ArchivioServer &a) { return a.apri(); });
+    QTRY_VERIFY_WITH_TIMEOUT(Pronto(esito), 60000);
+    const QString errore = esito.get();
+    scongela.dismiss();
+    QVERIFY(server("scongela"));
+    QVERIFY(!errore.isEmpty());
+    esito = archivio.chiedi([](ArchivioServer &a) { return a.apri(); });
+    QTRY_VERIFY_WITH_TIMEOUT(Pronto(esito), 60000);
+    QCOMPARE(esito.get(), QString());
 }
 
 // The whole path: a registro with a server keeps answers while the server is away, and sends
@@ -926,6 +951,7 @@ void TestServer::registroConServer()
         QTRY_COMPARE_WITH_TIMEOUT(registro.condizione().inAttesa, 0, 60000);
 
         QVERIFY(server("sospendi"));
+        auto riprendi = qScopeGuard([this] { server("riprendi"); });
         for (int n = 5; n < 25; ++n) {
             Risposta r = UnaRisposta(anna, sessione, n);
             r.momento = QDateTime::currentDateTime();
@@ -938,6 +964,7 @@ void TestServer::registroConServer()
         QVERIFY(registro.condizione().inAttesa > 0);
         QTRY_VERIFY_WITH_TIMEOUT(!registro.condizione().serverRaggiunto, 60000);
 
+        riprendi.dismiss();
         QVERIFY(server("riprendi"));
         // Back within seconds; the timeout is only there so that a lost outbox fails the test.
         QTRY_COMPARE_WITH_TIMEOUT(registro.condizione().inAttesa, 0, 120000);

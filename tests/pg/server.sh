@@ -4,6 +4,8 @@
 #   server.sh avvia DIR      makes the cluster and starts it; DIR/ambiente then holds its address
 #   server.sh sospendi DIR   stops it the way a crash of the school's server would look to us
 #   server.sh riprendi DIR   starts it again on the same port, with its data
+#   server.sh congela DIR    freezes the server's main process: new connections get no answer
+#   server.sh scongela DIR   lets it go on
 #   server.sh ferma DIR      stops it and removes every file of it
 # Roles: `trilvano` (owner of the database `trilvano`, password in DIR/pgpass, the libpq
 # password file), `scuola` (may only read and write the tables, password in the same file),
@@ -102,7 +104,18 @@ riprendi)
   d=$(dati)
   avvia_cluster "$d" "$(cat "$cartella/porta")"
   ;;
+congela | scongela)
+  d=$(dati)
+  segnale=STOP
+  [[ "$comando" == scongela ]] && segnale=CONT
+  kill -s "$segnale" "$(head -n 1 "$d/cluster/postmaster.pid")"
+  ;;
 ferma)
+  # A frozen server would not hear the stop.
+  d=$(dati)
+  if [[ -n "$d" && -f "$d/cluster/postmaster.pid" ]]; then
+    kill -s CONT "$(head -n 1 "$d/cluster/postmaster.pid")" 2>/dev/null || true
+  fi
   ferma
   d=$(dati)
   [[ -n "$d" && -d "$d" ]] && rm -rf "$d"
