@@ -54,9 +54,11 @@ GrigliaBambini CalcolaGriglia(int bambini)
     }
     const int perPagina = griglia.pagine ? massimeColonne * massimeRighe(altezzaUtile) : quanti;
 
-    // The columns that give the largest buttons, kept between a square and a wide card.
+    // The columns that give the largest buttons, kept between a square and a wide card; of two
+    // alike, the one with fewer places left empty, then the one with fewer rows.
     long migliore = -1;
-    for (int colonne = 1; colonne <= massimeColonne; ++colonne) {
+    int vuoti = 0;
+    for (int colonne = 1; colonne <= std::min(massimeColonne, perPagina); ++colonne) {
         const int righe = (perPagina + colonne - 1) / colonne;
         if (righe > massimeRighe(altezzaUtile))
             continue;
@@ -65,8 +67,11 @@ GrigliaBambini CalcolaGriglia(int bambini)
         larghezza = std::min(larghezza, altezza * 3 / 2);
         altezza = std::min(altezza, larghezza * 11 / 10);
         const long area = long(larghezza) * altezza;
-        if (area > migliore) {
+        const int vuotiQui = colonne * righe - perPagina;
+        if (area > migliore || (area == migliore && vuotiQui < vuoti) ||
+            (area == migliore && vuotiQui == vuoti && righe < griglia.righe)) {
             migliore = area;
+            vuoti = vuotiQui;
             griglia.colonne = colonne;
             griglia.righe = righe;
             griglia.larghezza = larghezza;

@@ -537,6 +537,12 @@ void TestBambini::grigliaPerOgniClasse()
     QCOMPARE(g.perPagina, std::min(quanti, 40));
     QVERIFY(g.colonne * g.righe >= g.perPagina);
     QVERIFY(g.colonne * (g.righe - 1) < g.perPagina);
+    // On a screen wider than tall, never more rows than columns.
+    QVERIFY2(g.righe <= g.colonne,
+             qPrintable(QStringLiteral("%1 x %2").arg(g.colonne).arg(g.righe)));
+    // The full first row in the middle of the screen.
+    QVERIFY(g.colonne <= g.perPagina);
+    QVERIFY(qAbs(g.posto(0).left() - (12000 - g.posto(g.colonne - 1).right() - 1)) <= 1);
     const QRect design(0, 1200, 12000, (g.pagine ? 8160 : 9000) - 1200);
     for (int i = 0; i < g.perPagina; ++i) {
         const QRect posto = g.posto(i);

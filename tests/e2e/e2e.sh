@@ -14,6 +14,10 @@ rm -f "$uscita"/*.png
 prova=E2E
 source "$(dirname "$0")/comune.sh"
 in_sessione_dbus "$@"
+# The registro of the run's own, empty: no class until the test registers one.
+export XDG_DATA_HOME=$uscita/dati
+rm -rf "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME"
 avvia_x
 
 # Leaves an exercise screen through "Esci" in its menu bar (at x, 281 unless given) and "Sì";
@@ -118,4 +122,81 @@ clicca 481 414 # the menu's "Esci"
 rispondi_si "Vuoi uscire dal programma?"
 attendi_fine
 [[ $stato -eq 0 ]] || fallisci "the program ended with status $stato"
+
+# --- a class: "Chi sei?" between "Avvio" and the menu ---------------------------------------
+# Registered from the command line, as a teacher does, before the program starts.
+classe=("Nicolò" "D'Amico" "Anna" "Bruno" "Zoë")
+for nome in "${classe[@]}"; do
+  "$programma" --aggiungi-bambino "$nome" >>"$uscita/classe.log" 2>&1 ||
+    fallisci "the command line did not register $nome: $(tail -n 1 "$uscita/classe.log")"
+done
+lancia
+avvio=$(attendi_nuova "")
+clicca 330 392 # "Avvio"
+chi=$(attendi_nuova "$avvio")
+[[ "${chi#*:}" == FormBambini ]] || fallisci "with a class, Avvio opened ${chi#*:}, not Chi sei?"
+attendi '$S_SCHERMATA == "Chi sei?"' || fallisci "no screen named Chi sei? (screen '$S_SCHERMATA')"
+# One button per child, named as registered; the keyboard on the first in alphabetical order.
+nomi=$(/usr/bin/python3 "$schermo" pulsanti | sort)
+[[ "$nomi" == "$(printf '%s\n' "${classe[@]}" | sort)" ]] ||
+  fallisci "Chi sei? shows the buttons $(tr '\n' ',' <<<"$nomi")"
+esigi '$S_FUOCO == "push button:Anna"' "the keyboard is not on the first child"
+foto chi_sei
+# The pictures are drawn in colour: many strongly coloured pixels on a screen of grey buttons,
+# the background's colour (read in a corner) aside, and far more than the focus mark has.
+sfondo=$(convert "$uscita/chi_sei.png" -format '%[pixel:p{2,597}]' info:)
+colorati=$(convert "$uscita/chi_sei.png" -fuzz 8% -fill gray -opaque "$sfondo" -colorspace HSL \
+  -channel G -separate -threshold 60% -format '%[fx:round(mean*w*h)]' info:)
+[[ ${colorati:-0} -gt 5000 ]] || fallisci "Chi sei? shows no coloured pictures ($colorati pixels)"
+
+clicca_su "Nicolò"
+menu=$(attendi_nuova "$chi")
+[[ "${menu#*:}" == FormMenu ]] || fallisci "choosing Nicolò opened ${menu#*:}, not the menu"
+attendi '$S_DOMANDA == *"Sta giocando Nicolò"*' ||
+  fallisci "the menu does not show who plays (labels '$S_DOMANDA')"
+foto menu_bambino
+
+# What Nicolò answers is kept as his.
+clicca 249 30
+form17=$(attendi_nuova "$menu")
+rispondi() { scrivi "$1"; }
+giudica Form17 mezzo
+menu=$(torna_al_menu "$form17")
+attendi '$S_DOMANDA == *"Sta giocando Nicolò"*' || fallisci "back in the menu, Nicolò is gone"
+
+# Another child, from the keyboard: back to "Chi sei?", Right from Anna to Bruno, Enter.
+clicca_su "Cambia bambino"
+chi=$(attendi_nuova "$menu")
+[[ "${chi#*:}" == FormBambini ]] || fallisci "Cambia bambino opened ${chi#*:}"
+attendi '$S_FUOCO == "push button:Anna"' || fallisci "the keyboard is not on Anna (focus '$S_FUOCO')"
+xdotool key Right
+attendi '$S_FUOCO == "push button:Bruno"' || fallisci "Right did not go to Bruno (focus '$S_FUOCO')"
+xdotool key Return
+menu=$(attendi_nuova "$chi")
+attendi '$S_DOMANDA == *"Sta giocando Bruno"*' || fallisci "Enter did not choose Bruno (labels '$S_DOMANDA')"
+
+clicca 481 414 # the menu's "Esci"
+rispondi_si "Vuoi uscire dal programma?"
+attendi_fine
+[[ $stato -eq 0 ]] || fallisci "the program ended with status $stato"
+
+# The registro: the first run's answers without a name, in the one session of that run; then
+# Nicolò's two, in a session of his own.
+"$programma" --esporta-risposte - >"$uscita/risposte.csv" 2>>"$uscita/classe.log" ||
+  fallisci "the command line did not export the answers"
+verdetto=$(/usr/bin/python3 -c '
+import csv, sys
+righe = list(csv.DictReader(open(sys.argv[1], newline="", encoding="utf-8")))
+def sessioni(nome):
+    return {r["sessione"] for r in righe if r["bambino"] == nome}
+nessuno = [r for r in righe if r["bambino"] == ""]
+nicolo = [r for r in righe if r["bambino"] == "Nicolò"]
+giusto = (len(nessuno) == 12 and len(nicolo) == 2 and len(nessuno) + len(nicolo) == len(righe)
+          and len(sessioni("")) == 1 and len(sessioni("Nicolò")) == 1
+          and not sessioni("") & sessioni("Nicolò"))
+senza, sue = len(sessioni("")), len(sessioni("Nicolò"))
+print("ok" if giusto else f"{len(nessuno)} answers without a name in {senza} sessions, "
+      f"{len(nicolo)} of Nicolò in {sue}, {len(righe)} in all")
+' "$uscita/risposte.csv")
+[[ "$verdetto" == ok ]] || fallisci "the registro holds $verdetto"
 echo "E2E OK"
