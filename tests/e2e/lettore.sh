@@ -2,7 +2,8 @@
 # What a screen reader finds in the real program, through the accessibility bus (AT-SPI) of a
 # real X server: on every screen, reached through the menu, every button, box, label, menu item
 # and picture has a name without padding, and the question's task is said in words; after each
-# answer a notification says "giusto" or "sbagliato".
+# answer a notification says "giusto" or "sbagliato". With a class registered, "Chi sei?" and
+# the menu showing who plays.
 # Usage: lettore.sh <trilvano executable> <output folder>
 set -euo pipefail
 
@@ -14,6 +15,10 @@ in_sessione_dbus "$@"
 
 mkdir -p "$uscita"
 rm -f "$uscita"/*.png "$uscita/programma.log" "$uscita/annunci.txt"
+# The registro of the run's own, empty: no class until the test registers one.
+export XDG_DATA_HOME=$uscita/dati
+rm -rf "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME"
 avvia_x
 
 # Checks the screen on display as a screen reader reads it; sets S_COMPITO, the task. With a
@@ -90,4 +95,27 @@ for esercizio in "${esercizi[@]}"; do
   al_menu
 done
 [[ $ascoltati -eq 1 ]] || fallisci "the answers were heard on $ascoltati screens, not once on 'trova il numero in mezzo'"
+
+# With a class: "Chi sei?" names every child by the name alone, and the menu says who plays.
+ferma
+classe=("Nicolò" "D'Amico" "Anna & Luca" "Zoë")
+for nome in "${classe[@]}"; do
+  "$programma" --aggiungi-bambino "$nome" >>"$uscita/classe.log" 2>&1 ||
+    fallisci "the command line did not register $nome"
+done
+avvia_programma
+clicca_su Avvio
+attendi '$S_SCHERMATA == "Chi sei?"' || fallisci "Avvio did not open Chi sei? (screen '$S_SCHERMATA')"
+controlla "Chi sei?"
+nomi=$(/usr/bin/python3 "$schermo" pulsanti | sort)
+[[ "$nomi" == "$(printf '%s\n' "${classe[@]}" | sort)" ]] ||
+  fallisci "Chi sei? names its buttons $(tr '\n' ',' <<<"$nomi")"
+esigi '$S_FUOCO == "push button:Anna & Luca"' "the keyboard is not on the first child"
+foto lettore_chi_sei
+clicca_su "D'Amico"
+attendi '$S_SCHERMATA == FormMenu' || fallisci "choosing D'Amico did not open the menu"
+controlla "FormMenu, with a child playing"
+[[ "$S_DOMANDA" == *"Sta giocando D'Amico"* ]] || fallisci "the menu does not say who plays ('$S_DOMANDA')"
+dove "Cambia bambino" >/dev/null || fallisci "no 'Cambia bambino' in the menu"
+foto lettore_menu_bambino
 echo "READER OK"
