@@ -3,6 +3,7 @@
 #include "Csv.h"
 #include "Registro.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,7 +37,7 @@ public:
 
     Esito trilvano(const QStringList &argomenti) const
     {
-        QProcessEnvironment ambiente;
+        QProcessEnvironment ambiente = altro;
         ambiente.insert(QStringLiteral("HOME"), cartella.path());
         ambiente.insert(QStringLiteral("XDG_DATA_HOME"), dati());
         ambiente.insert(QStringLiteral("XDG_CONFIG_HOME"), percorso(QStringLiteral("config")));
@@ -57,6 +58,8 @@ public:
     }
 
     QTemporaryDir cartella;
+    // More of the environment: the libpq password file for a server.
+    QProcessEnvironment altro;
 };
 
 // The records of a CSV file as Python's csv module reads them (strict: a stray quote fails).
@@ -119,6 +122,7 @@ private slots:
     void riga();
     void risposteEsportate();
     void bambinoRimossoConLeSueRisposte();
+    void suUnServer();
 
 private:
     // Children added by the program, answers kept through the registro; what the export holds.
@@ -332,6 +336,122 @@ void TestEsporta::bambinoRimossoConLeSueRisposte()
     const Esito dopo = casa.trilvano({"--bambini"});
     QVERIFY(!QString::fromUtf8(dopo.fuori).contains(QStringLiteral("Nicolò")));
     QCOMPARE(QString::fromUtf8(dopo.fuori).count(u'\n'), perBambino.size() - 1);
+}
+
+// The same actions on a school's PostgreSQL server, named on the line and in the settings.
+// Needs the fixture `postgresql` (the CTest case esporta_server); the server may hold other
+// tests' children and answers, so this one's names bear a mark of this run.
+void TestEsporta::suUnServer()
+{
+    const QString cartellaPg = qEnvironmentVariable("TRILVANO_PG");
+    if (cartellaPg.isEmpty())
+        QSKIP("needs the PostgreSQL server of the fixture `postgresql` (ctest -R esporta_server)");
+    QFile indirizzo(cartellaPg + QStringLiteral("/ambiente"));
+    QVERIFY2(indirizzo.open(QIODevice::ReadOnly), "the fixture wrote no address");
+    QProcessEnvironment pg;
+    for (const QByteArray &linea : indirizzo.readAll().split('\n')) {
+        const qsizetype uguale = linea.indexOf('=');
+        if (uguale > 0)
+            pg.insert(QString::fromUtf8(linea.left(uguale)),
+                      QString::fromUtf8(linea.mid(uguale + 1)));
+    }
+    QVERIFY(pg.contains(QStringLiteral("PGPORT")) && pg.contains(QStringLiteral("PGPASSFILE")));
+    // No password in the URI: libpq reads it from its file.
+    const QString uri = QStringLiteral("postgresql://trilvano@127.0.0.1:%1/trilvano")
+                            .arg(pg.value(QStringLiteral("PGPORT")));
+    qputenv("PGPASSFILE", pg.value(QStringLiteral("PGPASSFILE")).toUtf8());
+
+    Casa casa;
+    casa.altro.insert(QStringLiteral("PGPASSFILE"), pg.value(QStringLiteral("PGPASSFILE")));
+    const QString segno = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString nicolo = QStringLiteral("Nicolò, \"%1\"").arg(segno);
+    const QString amico = QStringLiteral("D'Amico %1").arg(segno);
+
+    const Esito aggiunto = casa.trilvano({"--archivio", uri, "--aggiungi-bambino", nicolo});
+    QVERIFY2(aggiunto.stato == 0, aggiunto.err.constData());
+    QVERIFY(QString::fromUtf8(aggiunto.fuori).startsWith("Aggiunto: " + nicolo + " "));
+    // The settings file names the server too.
+    QVERIFY(QDir().mkpath(casa.percorso(QStringLiteral("config/trilvano"))));
+    QFile impostazioni(casa.percorso(QStringLiteral("config/trilvano/trilvano.conf")));
+    QVERIFY(impostazioni.open(QIODevice::WriteOnly));
+    impostazioni.write("[registro]\narchivio=" + uri.toUtf8() + "\n");
+    impostazioni.close();
+    const Esito secondo = casa.trilvano({"--aggiungi-bambino", amico});
+    QVERIFY2(secondo.stato == 0, secondo.err.constData());
+    const Esito doppio = casa.trilvano({"--aggiungi-bambino", nicolo});
+    QCOMPARE(doppio.stato, 1);
+    QVERIFY(doppio.fuori.isEmpty());
+
+    // Answers kept through the registro with the server: its outbox, then the server.
+    QHash<QString, QUuid> id;
+    QList<Atteso> attesi;
+    {
+        Registro registro({casa.fileRegistro(), uri, 5000});
+        for (const Bambino &b : registro.bambini(true))
+            id.insert(b.nome, b.id);
+        QVERIFY(id.contains(nicolo) && id.contains(amico));
+        const QDateTime inizio = QDateTime::currentDateTime().toOffsetFromUtc(3600);
+        const QList<std::pair<QString, QString>> date{
+            {nicolo, "-3"}, {amico, "a,\"b\"\nc"}, {nicolo, "=1+1"}};
+        for (qsizetype i = 0; i < date.size(); ++i) {
+            Risposta r;
+            r.momento = inizio.addSecs(i);
+            r.bambino = id.value(date[i].first);
+            r.sessione = QUuid::createUuid();
+            r.schermata = QStringLiteral("Form17");
+            r.domanda = QStringLiteral("4 ___ 6");
+            r.rispostaAttesa = QStringLiteral("5");
+            r.rispostaData = date[i].second;
+            r.millisecondi = 100 + i;
+            registro.tieni(r);
+            attesi.append({r, date[i].first});
+        }
+        // Reading the server's answers sends the outbox first.
+        QCOMPARE(registro.perOgniRisposta([](const QStringList &) {}), QString());
+        QCOMPARE(registro.condizione().inAttesa, 0);
+    }
+
+    const Esito elenco = casa.trilvano({"--bambini"});
+    QVERIFY2(elenco.stato == 0, elenco.err.constData());
+    // The server's class as it is now: both children, Nicolò with two answers.
+    QMap<QString, QStringList> classe;
+    for (const QString &linea : QString::fromUtf8(elenco.fuori).split(u'\n', Qt::SkipEmptyParts))
+        classe.insert(linea.section(u'\t', 0, 0), linea.split(u'\t'));
+    QCOMPARE(classe.value(nicolo).value(2), QStringLiteral("2"));
+    QCOMPARE(classe.value(amico).value(2), QStringLiteral("1"));
+
+    const QString file = casa.percorso(QStringLiteral("server.csv"));
+    const Esito esportato = casa.trilvano({"--archivio", uri, "--esporta-risposte", file});
+    QVERIFY2(esportato.stato == 0, esportato.err.constData());
+    const QList<QStringList> righe = LeggiConPython(file);
+    QVERIFY(!righe.isEmpty());
+    QCOMPARE(righe.first(), Colonne);
+    QList<QStringList> nostre;
+    for (const QStringList &riga : righe)
+        if (riga.value(1) == nicolo || riga.value(1) == amico)
+            nostre << riga;
+    QList<QStringList> attese;
+    for (const Atteso &a : attesi)
+        attese << RigaAttesa(a);
+    QCOMPARE(nostre, attese);
+
+    // Removed on the server with every answer of theirs; the other child keeps theirs.
+    const Esito rimosso = casa.trilvano({"--rimuovi-bambino", nicolo});
+    QVERIFY2(rimosso.stato == 0, rimosso.err.constData());
+    QVERIFY(QString::fromUtf8(rimosso.fuori).endsWith(QStringLiteral(", con 2 risposte\n")));
+    const Esito dopo = casa.trilvano({"--esporta-risposte", "-"});
+    QCOMPARE(dopo.stato, 0);
+    const QString testo = QString::fromUtf8(dopo.fuori);
+    QVERIFY(!testo.contains(segno + u'"'));
+    QVERIFY(testo.contains(amico));
+    QCOMPARE(casa.trilvano({"--rimuovi-bambino", amico}).stato, 0);
+    QCOMPARE(casa.trilvano({"--rimuovi-bambino", amico}).stato, 1);
+
+    // The file on this computer never had them.
+    QVERIFY(impostazioni.remove());
+    const Esito locale = casa.trilvano({"--bambini"});
+    QCOMPARE(locale.stato, 0);
+    QVERIFY(!QString::fromUtf8(locale.fuori).contains(segno));
 }
 
 QTEST_GUILESS_MAIN(TestEsporta)
