@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Random real input for the real program, in a bare X server: clicks with every mouse button,
 # double and triple clicks, keys, held keys, pastes of random text, and now and then the moves a
-# child makes on purpose (a menu button, "Esci" and "Sì", the buttons of a box), so that every
-# exercise screen is visited. About every second it checks that the program is alive and
+# child makes on purpose (a child on "Chi sei?", a menu button, "Esci" and "Sì", the buttons of
+# a box), so that every exercise screen is visited, with a class registered before the start. About every second it checks that the program is alive and
 # answers, that exactly one screen is shown, that the counters are within 0..32767 and that no
 # sanitizer report appeared. The quit question («Vuoi uscire dal programma?») is answered by
 # the run itself, on purpose, before any other move: the program may end only after the run
@@ -22,13 +22,24 @@ seme=${4:-$(od -An -N2 -tu2 /dev/urandom | tr -d ' ')}
 [[ "$seme" =~ ^[0-9]+$ ]] || { echo "seed must be a number" >&2; exit 2; }
 [[ "$durata" =~ ^[0-9]+$ ]] || { echo "seconds must be a number" >&2; exit 2; }
 mkdir -p "$uscita"
-rm -f "$uscita"/programma-*.log "$uscita"/azioni.log "$uscita"/*.png
+rm -f "$uscita"/programma-*.log "$uscita"/azioni.log "$uscita"/*.png "$uscita"/classe.log
 echo "scimmia: seed $seme, $durata s (replay: $0 $programma $uscita $durata $seme)"
 RANDOM=$seme
 
 prova=SCIMMIA
 source "$(dirname "$0")/../e2e/comune.sh"
 contesto() { echo " (seed $seme, action $azioni)"; }
+# A class registered before the run, in a registro of the run's own: every start goes through
+# "Chi sei?", and the menu's "Cambia bambino" leads back to it.
+export XDG_DATA_HOME=$uscita/dati
+rm -rf "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME"
+for nome in Alessandro Beatrice "Nicolò" "D'Amico" Emma Francesco Giulia Leonardo Martina Pietro \
+  Sofia Tommaso "Zoë" Chiara Diego Elena Federico Gabriele Ilaria Luca "Maria Vittoria" Noemi \
+  Ottavio Paola Riccardo Samuele Teresa Ugo Viola Walter; do
+  "$programma" --aggiungi-bambino "$nome" >>"$uscita/classe.log" 2>&1 ||
+    fallisci "the command line did not register $nome"
+done
 avvia_xvfb
 appunti=""
 
@@ -222,6 +233,8 @@ verso_un_esercizio() {
   fi
   case $schermata in
     FormAvvio) x mousemove 330 392 click 1 ;;
+    # "Chi sei?" opens with the keyboard on a child, and the keys keep it on one.
+    FormBambini) x key Return ;;
     FormMenu) x mousemove ${bottone[$meta]} click 1 ;;
     Form*)
       x mousemove "$(esci_x "$schermata")" 9 click 1
@@ -258,15 +271,15 @@ una_risposta() {
   x key Return
 }
 
-# On purpose: the quit question on display (a box over the start screen or the menu, where no
-# other box comes up) is answered before any other move, so that only the run's own "Sì" ends
+# On purpose: the quit question on display (a box over the start screen, "Chi sei?" or the
+# menu, where no other box comes up) is answered before any other move, so that only the run's own "Sì" ends
 # the program. With an argument, that answer is "Sì".
 rispondi_all_uscita() {
-  # Looked for where the screen last read is one of the two (read at least every second).
-  [[ "${schermata:-}" == FormAvvio || "${schermata:-}" == FormMenu ]] || return 0
+  # Looked for where the screen last read is one of the three (read at least every second).
+  [[ "${schermata:-}" =~ ^Form(Avvio|Bambini|Menu)$ ]] || return 0
   [[ $(finestre "$pid" | wc -l) -ge 2 ]] || return 0
   stato || return 0
-  [[ "$schermata" == FormAvvio || "$schermata" == FormMenu ]] || return 0
+  [[ "$schermata" =~ ^Form(Avvio|Bambini|Menu)$ ]] || return 0
   conta_finestre
   [[ $altre -gt 0 ]] || return 0
   sleep 0.2
@@ -373,4 +386,5 @@ for nome in "${esercizi[@]}"; do [[ -n "${visitate[$nome]:-}" ]] || mancanti+=("
 echo "scimmia: seed $seme, $((SECONDS - inizio)) s, $azioni actions, $controlli checks, $avvii starts"
 echo "scimmia: screens seen: $elenco"
 [[ ${#mancanti[@]} -eq 0 ]] || fallisci "exercise screens never reached: ${mancanti[*]}"
+[[ -n "${visitate[FormBambini]:-}" ]] || fallisci "«Chi sei?» never reached"
 echo "SCIMMIA OK"
