@@ -3,8 +3,13 @@
 //     exec -> first painted frame of the program (built with the probe) and of a bare window,
 //     with and without sounds, interleaved run by run;
 //   misura schermate <program folder> <switches> <round trips> <answers> [PulseAudio monitor]
+//                    [--registro file|nessuno|<server URI>]
 //     the real screens in this process, as the program builds them: menu -> screen and
-//     "Sì" -> menu painted, Enter -> face painted and first audible sample, resident memory.
+//     "Sì" -> menu painted, Enter -> face painted and first audible sample, resident memory;
+//     the answers are kept by a registro on an SQLite file (the default), by one that keeps
+//     nothing, or by one that sends them to a school's server;
+//   misura registro <answers>
+//     a registro of that many answers: writing it, its size, opening it, exporting it as CSV.
 #include "Fotogramma.h"
 
 #include "Ambiente.h"
@@ -13,6 +18,7 @@
 #include "Dialoghi.h"
 #include "FormMenu.h"
 #include "Ingressi.h"
+#include "Registro.h"
 #include "Schermata.h"
 #include "Suonatore.h"
 #include "TabellaSchermate.h"
@@ -20,9 +26,13 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -253,10 +263,37 @@ private:
     std::atomic<qint64> ultimo_{0};
 };
 
+// Where the answers of a measure go: an SQLite file, nowhere, or a school's server.
+struct Archivio {
+    QString tipo = QStringLiteral("file");
+
+    // The registro's place; its file in `cartella`.
+    Registro::Luogo luogo(const QTemporaryDir &cartella) const
+    {
+        const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+        if (tipo == QLatin1String("file"))
+            return {file, {}, 0};
+        // A folder that cannot be made: the screens hand every answer to the registro as
+        // always, and its thread only counts it lost.
+        if (tipo == QLatin1String("nessuno"))
+            return {QStringLiteral("/dev/null/trilvano/registro.sqlite"), {}, 0};
+        return {file, tipo, 2000};
+    }
+    QString nome() const
+    {
+        if (tipo == QLatin1String("file"))
+            return QStringLiteral("registro on an SQLite file");
+        if (tipo == QLatin1String("nessuno"))
+            return QStringLiteral("registro keeping nothing");
+        return QStringLiteral("registro sending to PostgreSQL on loopback");
+    }
+};
+
 class Banco {
 public:
-    explicit Banco(const QString &cartella)
-        : ambiente_(casuale_, suonatore_, dialoghi_, {}, cartella),
+    explicit Banco(const QString &cartella, const Archivio &archivio = {})
+        : registro_(archivio.luogo(cartella_registro_)),
+          ambiente_(casuale_, suonatore_, dialoghi_, registro_, {}, cartella),
           fotogramma_([this](QWidget *finestra, qint64 istante) {
               ultimi_[finestra] = istante;
               if (finestra == attesa_ && ciclo_)
@@ -266,7 +303,12 @@ public:
         suonatore_.precarica(SuoniDelProgramma(cartella));
         ambiente_.stato.AttendiBottone = true;
         RegistraSchermate(ambiente_.navigatore);
+        // As the program does after its first frame: the file is open before the first answer.
+        registro_.prepara();
+        registro_.svuota();
     }
+
+    Registro &registro() { return registro_; }
 
     Navigatore &navigatore() { return ambiente_.navigatore; }
     Stato &stato() { return ambiente_.stato; }
@@ -326,6 +368,8 @@ private:
     CasualeOrologio casuale_;
     SuonatoreQt suonatore_;
     DialoghiSi dialoghi_;
+    QTemporaryDir cartella_registro_;
+    Registro registro_;
     Ambiente ambiente_;
     Fotogramma fotogramma_;
     std::map<QWidget *, qint64> ultimi_;
@@ -333,6 +377,13 @@ private:
     QEventLoop *ciclo_ = nullptr;
     std::unique_ptr<Orecchio> orecchio_;
 };
+
+qint64 RisposteTenute(Registro &registro)
+{
+    qint64 tenute = 0;
+    registro.perOgniRisposta([&](const QStringList &) { ++tenute; });
+    return tenute;
+}
 
 // Lets what a switch left behind (the closed screen's deletion) happen, as a child's pause would.
 void Pausa(int ms)
@@ -342,9 +393,9 @@ void Pausa(int ms)
 }
 
 int Schermate(const QString &cartella, int cambi, int giri, int risposte,
-              const std::string &monitor)
+              const std::string &monitor, const Archivio &archivio)
 {
-    Banco banco(cartella);
+    Banco banco(cartella, archivio);
     const QSize schermo = QGuiApplication::primaryScreen()->size();
     const QString dove = QStringLiteral("%1×%2").arg(schermo.width()).arg(schermo.height());
 
@@ -396,6 +447,8 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
     }
 
     if (risposte > 0) {
+        // A server given from outside may hold answers of earlier runs.
+        const qint64 tenutePrima = RisposteTenute(banco.registro());
         // "trova il numero in mezzo", opened from the menu: after a right answer it waits for
         // "avanti" (the program's default) or brings the next exercise at once.
         QLineEdit *text1 = nullptr;
@@ -444,16 +497,32 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
         };
         const std::vector<double> attendendo = giuste(true);
         const std::vector<double> proseguendo = giuste(false);
+        const QString doveECome = dove + QStringLiteral(", ") + archivio.nome();
         Riga(QStringLiteral("Enter on a right answer → face and counter painted, waiting for "
                             "\"avanti\", ") +
-                 dove,
+                 doveECome,
              Tempi(attendendo));
-        Riga(QStringLiteral("Enter on a wrong answer → face and counter painted, ") + dove,
+        Riga(QStringLiteral("Enter on a wrong answer → face and counter painted, ") + doveECome,
              Tempi(sbagliate));
         Riga(QStringLiteral("Enter on a right answer → face, counter and the next exercise in "
                             "its new colour painted, going on at once, ") +
-                 dove,
+                 doveECome,
              Tempi(proseguendo));
+        // The measure is worth something only if the registro did its work meanwhile.
+        banco.registro().svuota();
+        const Registro::Condizione condizione = banco.registro().condizione();
+        const qint64 tenute = RisposteTenute(banco.registro()) - tenutePrima;
+        Riga(QStringLiteral("Answers judged / kept / counted lost / waiting for the server, ") +
+                 archivio.nome(),
+             QStringLiteral("%1 / %2 / %3 / %4%5")
+                 .arg(2 * risposte)
+                 .arg(tenute)
+                 .arg(condizione.perse)
+                 .arg(condizione.inAttesa)
+                 .arg(archivio.tipo.contains(u':')
+                          ? (condizione.serverRaggiunto ? QStringLiteral(", server reached")
+                                                        : QStringLiteral(", server not reached"))
+                          : QString()));
 
         // The sound, on as many answers again, with the sink's monitor recorded.
         if (Orecchio *orecchio = banco.ascolta(monitor)) {
@@ -483,6 +552,116 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
     return 0;
 }
 
+// ---- a large registro ----
+
+// One field of a CSV row as spreadsheets read it: quoted when it holds a quote, a separator or
+// a line break.
+QByteArray CampoCsv(const QString &campo)
+{
+    QByteArray byte = campo.toUtf8();
+    if (byte.contains('"') || byte.contains(',') || byte.contains('\n') || byte.contains('\r'))
+        byte = '"' + byte.replace('"', "\"\"") + '"';
+    return byte;
+}
+
+int GrandeRegistro(int quante)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    const QString csv = cartella.filePath(QStringLiteral("risposte.csv"));
+    // A class of 25 answering at school for a year, a session a morning.
+    std::vector<QUuid> classe;
+    std::vector<double> chiamate;
+    chiamate.reserve(std::size_t(quante));
+    double scrittura = 0;
+    {
+        Registro registro({file, {}, 0});
+        for (int b = 0; b < 25; ++b)
+            registro.aggiungiBambino(QStringLiteral("Bambino %1").arg(b + 1));
+        for (const Bambino &b : registro.bambini())
+            classe.push_back(b.id);
+        const QDateTime inizio(QDate(2026, 9, 14), QTime(8, 30));
+        QUuid sessione = QUuid::createUuid();
+        QElapsedTimer tempo;
+        tempo.start();
+        for (int i = 0; i < quante; ++i) {
+            Risposta r;
+            r.momento = inizio.addSecs(qint64(i / 400) * 86400 + (i % 400) * 20);
+            if (i % 400 == 0)
+                sessione = QUuid::createUuid();
+            r.bambino = classe[std::size_t(i % 400 / 16) % classe.size()];
+            r.sessione = sessione;
+            r.schermata = QStringLiteral("Form%1").arg(4 + i % 24);
+            r.tipo = i % 7 == 0 ? QStringLiteral("somma") : QString();
+            const int n = i % 97;
+            r.domanda = QStringLiteral("%1 ___ %2").arg(n).arg(n + 2);
+            r.rispostaAttesa = QString::number(n + 1);
+            r.giusta = i % 3 != 0;
+            r.rispostaData = QString::number(r.giusta ? n + 1 : n + 3);
+            r.millisecondi = 1500 + i % 9000;
+            const qint64 prima = AdessoNs();
+            registro.tieni(r);
+            chiamate.push_back(double(AdessoNs() - prima) / 1e3);
+        }
+        registro.svuota();
+        scrittura = double(tempo.nsecsElapsed()) / 1e9;
+    }
+    qint64 byte = 0;
+    for (const QString &parte : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        byte += QFileInfo(file + parte).size();
+
+    Registro registro({file, {}, 0});
+    QElapsedTimer tempo;
+    tempo.start();
+    // The first call opens the file, checks it and brings its schema up to date.
+    registro.svuota();
+    registro.bambini();
+    const double apertura = double(tempo.nsecsElapsed()) / 1e6;
+
+    tempo.restart();
+    QFile uscita(csv);
+    if (!uscita.open(QIODevice::WriteOnly))
+        return 1;
+    qint64 righe = 0;
+    uscita.write("momento,bambino,sessione,schermata,tipo,domanda,risposta_attesa,"
+                 "risposta_data,esito,millisecondi\n");
+    const QString errore = registro.perOgniRisposta([&](const QStringList &campi) {
+        QByteArray riga;
+        for (const QString &campo : campi)
+            riga += CampoCsv(campo) + ',';
+        riga.back() = '\n';
+        uscita.write(riga);
+        ++righe;
+    });
+    uscita.close();
+    const double esportazione = double(tempo.nsecsElapsed()) / 1e9;
+    if (!errore.isEmpty() || righe != quante) {
+        std::fprintf(stderr, "export: %s, %lld rows of %d\n", qPrintable(errore),
+                     static_cast<long long>(righe), quante);
+        return 1;
+    }
+    const QString n = QLocale(QLocale::English).toString(quante);
+    Riga(QStringLiteral("Registro of %1 answers: writing them (tieni, then svuota)").arg(n),
+         QStringLiteral("%1 s, %2 answers/s")
+             .arg(scrittura, 0, 'f', 1)
+             .arg(quante / scrittura, 0, 'f', 0));
+    Riga(
+        QStringLiteral("Registro of %1 answers: one call of tieni() on the caller's thread").arg(n),
+        QStringLiteral("median %1 µs, p99 %2 µs, max %3 µs")
+            .arg(Quantile(chiamate, 0.5), 0, 'f', 1)
+            .arg(Quantile(chiamate, 0.99), 0, 'f', 1)
+            .arg(Quantile(chiamate, 1.0), 0, 'f', 1));
+    Riga(QStringLiteral("Registro of %1 answers: size of the file").arg(n),
+         QStringLiteral("%1 (%2 bytes an answer)").arg(MiB(byte / 1024)).arg(byte / quante));
+    Riga(QStringLiteral("Registro of %1 answers: opening it (quick check included)").arg(n),
+         QStringLiteral("%1 ms").arg(Decimi(apertura)));
+    Riga(QStringLiteral("Registro of %1 answers: export to CSV (perOgniRisposta)").arg(n),
+         QStringLiteral("%1 s, %2")
+             .arg(esportazione, 0, 'f', 2)
+             .arg(MiB(QFileInfo(csv).size() / 1024)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -490,16 +669,26 @@ int main(int argc, char *argv[])
     const std::string modo = argc > 1 ? argv[1] : "";
     if (modo == "avvii" && argc == 6)
         return Avvii(std::atoi(argv[2]), argv[3], argv[4], argv[5]);
+    Archivio archivio;
+    if (modo == "schermate" && argc >= 3 && std::string(argv[argc - 2]) == "--registro") {
+        archivio.tipo = QString::fromLocal8Bit(argv[argc - 1]);
+        argc -= 2;
+    }
     if (modo == "schermate" && (argc == 6 || argc == 7)) {
         QApplication applicazione(argc, argv);
         QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
         QApplication::setQuitOnLastWindowClosed(false);
         PreparaIngressi(applicazione);
         return Schermate(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                         std::atoi(argv[5]), argc == 7 ? argv[6] : "");
+                         std::atoi(argv[5]), argc == 7 ? argv[6] : "", archivio);
+    }
+    if (modo == "registro" && argc == 3) {
+        QCoreApplication applicazione(argc, argv);
+        return GrandeRegistro(std::atoi(argv[2]));
     }
     std::fprintf(stderr, "usage: misura avvii <runs> <program> <bare window> <sounds folder>\n"
                          "       misura schermate <program folder> <switches> <round trips> "
-                         "<answers> [PulseAudio monitor]\n");
+                         "<answers> [PulseAudio monitor] [--registro file|nessuno|<server URI>]\n"
+                         "       misura registro <answers>\n");
     return 2;
 }
