@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <cmath>
 
 namespace {
@@ -51,6 +52,7 @@ private slots:
     void posti();
     void registro_data();
     void registro();
+    void registroSoloLeRisposte_data();
     void registroSoloLeRisposte();
 };
 
@@ -670,51 +672,64 @@ void TestAritmetica::registro()
 
 namespace {
 
-// The events in the registro's file, oldest first, as bambino, sessione, schermata, nome. The
-// registro exports answers only, so its table is read here, from a connection of the test's own.
-QList<QStringList> EventiTenuti(Banco &banco)
+// The rows that `sql` reads from the registro's file once everything queued is in, each value
+// as text (NULL as empty). The registro exports answers only, without their mode, and no
+// events, so the file is read here, on a connection of the test's own.
+QList<QStringList> RigheDelFile(Banco &banco, const QString &sql)
 {
     banco.archivio.registro.svuota();
-    QList<QStringList> eventi;
-    const QString connessione = QStringLiteral("eventi di prova");
+    QList<QStringList> righe;
+    const QString connessione = QStringLiteral("lettura di prova");
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connessione);
         db.setDatabaseName(banco.archivio.cartella.filePath(QStringLiteral("registro.sqlite")));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         QSqlQuery q(db);
-        if (!db.open() || !q.exec(QStringLiteral("SELECT coalesce(bambino, ''), sessione, "
-                                                 "schermata, nome FROM eventi "
-                                                 "ORDER BY istante, rowid"))) {
+        if (!db.open() || !q.exec(sql))
             QTest::qFail(qPrintable(db.lastError().text() + q.lastError().text()), __FILE__,
                          __LINE__);
+        while (q.next()) {
+            QStringList riga;
+            for (int i = 0; i < q.record().count(); ++i)
+                riga << q.value(i).toString();
+            righe << riga;
         }
-        while (q.next())
-            eventi << QStringList{q.value(0).toString(), q.value(1).toString(),
-                                  q.value(2).toString(), q.value(3).toString()};
     }
     QSqlDatabase::removeDatabase(connessione);
-    return eventi;
+    return righe;
 }
 
 } // namespace
 
+void TestAritmetica::registroSoloLeRisposte_data()
+{
+    QTest::addColumn<bool>("attende");
+    QTest::newRow("waiting for avanti") << true;
+    QTest::newRow("going on at once") << false;
+}
+
 void TestAritmetica::registroSoloLeRisposte()
 {
+    QFETCH(bool, attende);
+
     // Nobody chosen: the class has no children.
     Banco banco;
+    banco.stato().AttendiBottone = attende;
     Schermata *s = banco.apri("Form26", {0.0, 0.5, 0.5});
     Rispondi(s, "6");
     QTest::keyClick(Controllo<QWidget>(s, "Text1"), Qt::Key_Backspace);
-    banco.casuale.aggiungi({0.0}); // the success sound
+    // The success sound, then the next exercise: at once, or on "avanti".
+    banco.casuale.aggiungi({0.0, 0.0, 0.5, 0.5});
     Rispondi(s, "7");
 
     // Neither "avanti", nor a type chosen, nor "Azzera conteggio" is an answer.
-    banco.casuale.aggiungi({0.0, 0.5, 0.5});
-    QTest::mouseClick(Controllo<QWidget>(s, "BottoneAvanti"), Qt::LeftButton);
+    if (attende)
+        QTest::mouseClick(Controllo<QWidget>(s, "BottoneAvanti"), Qt::LeftButton);
     banco.casuale.aggiungi({0.0, 0.5, 0.5, 0.9});
     Scegli(s, "mnuaddendo");
     Scegli(s, "MenuAzzera");
     QVERIFY(banco.casuale.valori.empty());
+    QCOMPARE(Testo(s, "EtichettaNumero"), QStringLiteral(" ________ +  4 =  7"));
     QCOMPARE(Testo(s, "EtichettaEsatti"), QStringLiteral("0"));
 
     const QList<QStringList> righe = RisposteTenute(banco);
@@ -725,8 +740,15 @@ void TestAritmetica::registroSoloLeRisposte()
                       {"Form26", "trova la somma", "4 + 3 = ___", "7", "7", "giusta"});
     // A wrong answer leaves the question on display, and its time runs on.
     QVERIFY(righe[1][9].toLongLong() >= righe[0][9].toLongLong());
+    const QString modo = attende ? QStringLiteral("1") : QStringLiteral("0");
+    QCOMPARE(RigheDelFile(banco, QStringLiteral("SELECT attende FROM risposte "
+                                                "ORDER BY istante, rowid")),
+             QList<QStringList>({{modo}, {modo}}));
 
-    const QList<QStringList> eventi = EventiTenuti(banco);
+    // "Azzera conteggio" is kept as an event of the screen, of nobody, in this session.
+    const QList<QStringList> eventi =
+        RigheDelFile(banco, QStringLiteral("SELECT coalesce(bambino, ''), sessione, schermata, "
+                                           "nome FROM eventi ORDER BY istante, rowid"));
     QCOMPARE(eventi.size(), 1);
     QCOMPARE(eventi[0][0], QString());
     QCOMPARE(QUuid::fromString(eventi[0][1]), banco.stato().sessione);
