@@ -135,4 +135,34 @@ for prova in nuovo "in uso"; do
   riservato "two writers, $prova"
 done
 
+# A writer killed while another writes on the same file: the other keeps every answer, with no
+# error, and the file stays whole.
+fotografa
+prima_a=$(conta A) prima_k=$(conta K)
+"$scrittore" "$file" 400 --etichetta A >"$cartella/a.out" 2>"$cartella/a.err" &
+pid_a=$!
+"$scrittore" "$file" 1000000 --etichetta K >"$cartella/k.out" 2>"$cartella/k.err" &
+pid_k=$!
+attesa=$((100 + RANDOM % 400))
+sleep "0.$(printf '%03d' "$attesa")"
+kill -KILL "$pid_k" 2>/dev/null
+wait "$pid_k" 2>/dev/null
+wait "$pid_a" || guasto "one writer killed: the other ended with $?"
+[[ -s "$cartella/a.err" ]] && guasto "one writer killed: the other said: $(head -c 500 "$cartella/a.err")"
+scritte=$(grep -cE '^[0-9]+$' "$cartella/a.out")
+[[ "$scritte" == 400 && "$(tail -n 1 "$cartella/a.out")" == fine ]] ||
+  guasto "one writer killed: the other saw $scritte of 400 answers written"
+grep -qE '^(persa|perse [1-9]|avviso)' "$cartella/a.out" &&
+  guasto "one writer killed: the other: $(grep -m 1 -E '^(persa|perse [1-9]|avviso)' "$cartella/a.out")"
+confermate=$(grep -E '^[0-9]+$' "$cartella/k.out" | tail -n 1)
+confermate=${confermate:-0}
+fotografa
+nuove_a=$(($(conta A) - prima_a)) nuove_k=$(($(conta K) - prima_k))
+echo "one writer killed after ${attesa} ms: A $nuove_a answers in the file, K $nuove_k ($confermate seen)"
+((nuove_a == 400)) || guasto "one writer killed: the other has $nuove_a of 400 in the file"
+((nuove_k >= confermate && nuove_k <= confermate + 2)) ||
+  guasto "one writer killed: $confermate answers written, $nuove_k in the file"
+integro "one writer killed"
+riservato "one writer killed"
+
 exit $fallito
