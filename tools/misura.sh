@@ -49,12 +49,15 @@ uri=${TRILVANO_MISURA_SERVER:-}
 if [[ -z "$uri" && $breve -eq 0 && -f tests/pg/server.sh ]] &&
   compgen -G '/usr/lib/postgresql/*/bin/initdb' >/dev/null; then
   postgresql=$cartella/postgresql
-  bash tests/pg/server.sh avvia "$postgresql"
-  set -a
-  # shellcheck disable=SC1091
-  source "$postgresql/ambiente"
-  set +a
-  uri="postgresql://trilvano@127.0.0.1:$PGPORT/trilvano"
+  if bash tests/pg/server.sh avvia "$postgresql"; then
+    set -a
+    # shellcheck disable=SC1091
+    source "$postgresql/ambiente"
+    set +a
+    uri="postgresql://trilvano@127.0.0.1:$PGPORT/trilvano"
+  else
+    echo "PostgreSQL did not start: no figures with a server" >&2
+  fi
 fi
 
 # Sound goes to a null sink of a private PulseAudio server; its monitor is what a child hears.
