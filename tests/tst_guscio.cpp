@@ -199,14 +199,40 @@ void TestGuscio::statoSuSegnale()
     QVERIFY(adesso.sa_handler == SIG_DFL);
 }
 
+namespace {
+
+// A class of `bambini` children in the bench's registro; on a screen other than "Chi sei?", the
+// first of them plays.
+void Classe(Banco &banco, const QString &schermata, int bambini)
+{
+    for (int i = 1; i <= bambini; ++i) {
+        const QString errore =
+            banco.archivio.registro.aggiungiBambino(QStringLiteral("Bambino %1").arg(i));
+        if (!errore.isEmpty())
+            QTest::qFail(qPrintable(errore), __FILE__, __LINE__);
+    }
+    if (bambini == 0 || schermata == QLatin1String("FormBambini"))
+        return;
+    const Bambino primo = banco.archivio.registro.bambini().value(0);
+    banco.stato().bambino = primo.id;
+    banco.stato().nomeBambino = primo.nome;
+    banco.stato().figuraBambino = primo.figura;
+}
+
+} // namespace
+
 // Every screen of the program, and how many spaces follow "Informazioni" in its menu bar; -1 for
-// the start screen and the menu, which have neither menu bar nor counters.
+// the start screen, "Chi sei?" and the menu, which have neither menu bar nor counters. Then the
+// children registered: "Chi sei?" with more than a page of them, the menu with one playing.
 void TestGuscio::aperturaDiOgniSchermata_data()
 {
     QTest::addColumn<QString>("schermata");
     QTest::addColumn<int>("spazi");
-    QTest::newRow("FormAvvio") << "FormAvvio" << -1;
-    QTest::newRow("FormMenu") << "FormMenu" << -1;
+    QTest::addColumn<int>("bambini");
+    QTest::newRow("FormAvvio") << "FormAvvio" << -1 << 0;
+    QTest::newRow("FormBambini") << "FormBambini" << -1 << 45;
+    QTest::newRow("FormMenu") << "FormMenu" << -1 << 0;
+    QTest::newRow("FormMenu, a child playing") << "FormMenu" << -1 << 1;
     for (const VoceMenu &voce : VociMenu) {
         const QString nome = QString::fromLatin1(voce.schermata);
         int spazi = 10;
@@ -214,7 +240,7 @@ void TestGuscio::aperturaDiOgniSchermata_data()
             spazi = 9;
         else if (nome == QLatin1String("Form27"))
             spazi = 11;
-        QTest::newRow(voce.schermata) << nome << spazi;
+        QTest::newRow(voce.schermata) << nome << spazi << 0;
     }
 }
 
@@ -224,7 +250,9 @@ void TestGuscio::aperturaDiOgniSchermata()
 {
     QFETCH(QString, schermata);
     QFETCH(int, spazi);
+    QFETCH(int, bambini);
     Banco banco;
+    Classe(banco, schermata, bambini);
     banco.stato().ContaEsatti = 7;
     banco.stato().ContaErrati = 4;
     Schermata *s = ApriQualsiasi(banco, schermata);
@@ -260,7 +288,9 @@ void TestGuscio::postiDiOgniSchermata_data()
 void TestGuscio::postiDiOgniSchermata()
 {
     QFETCH(QString, schermata);
+    QFETCH(int, bambini);
     Banco banco;
+    Classe(banco, schermata, bambini);
     Schermata *s = ApriQualsiasi(banco, schermata);
     QVERIFY(s);
     // The screen fills the window, which fills the offscreen screen: 800 wide, scale 1.

@@ -1,5 +1,7 @@
-// Every button of the menu opens its own screen, and "Esci" on that screen comes back.
+// Every button of the menu opens its own screen, and "Esci" on that screen comes back, with
+// nobody registered and with a child playing.
 #include "Banco.h"
+#include "FiguraBambino.h"
 #include "FormMenu.h"
 
 class TestMenu : public QObject {
@@ -14,18 +16,32 @@ void TestMenu::ogniPulsanteApreLaSuaSchermata_data()
 {
     QTest::addColumn<QString>("pulsante");
     QTest::addColumn<QString>("schermata");
-    for (const VoceMenu &voce : VociMenu)
-        QTest::newRow(voce.schermata)
-            << QString::fromLatin1(voce.pulsante) << QString::fromLatin1(voce.schermata);
+    QTest::addColumn<QString>("bambino");
+    for (const QString &bambino : {QString(), QStringLiteral("Nicolò")}) {
+        for (const VoceMenu &voce : VociMenu)
+            QTest::newRow(qPrintable(QLatin1String(voce.schermata) +
+                                     (bambino.isEmpty() ? QString() : QStringLiteral(", a child"))))
+                << QString::fromLatin1(voce.pulsante) << QString::fromLatin1(voce.schermata)
+                << bambino;
+    }
 }
 
 void TestMenu::ogniPulsanteApreLaSuaSchermata()
 {
     QFETCH(QString, pulsante);
     QFETCH(QString, schermata);
+    QFETCH(QString, bambino);
 
     Banco banco;
+    if (!bambino.isEmpty())
+        ScegliBambino(banco, bambino);
+    const Stato prima = banco.stato();
     Schermata *menu = banco.apri("FormMenu", {0.0});
+    // Who plays, shown only when somebody does.
+    auto *chi = menu->findChild<EtichettaBambino *>(QStringLiteral("EtichettaBambino"));
+    QCOMPARE(chi != nullptr, !bambino.isEmpty());
+    QCOMPARE(menu->findChild<QWidget *>(QStringLiteral("CambiaBambino")) != nullptr,
+             !bambino.isEmpty());
     auto *bottone = Controllo<QAbstractButton>(menu, pulsante);
     QVERIFY(bottone);
 
@@ -47,6 +63,11 @@ void TestMenu::ogniPulsanteApreLaSuaSchermata()
     QCOMPARE(banco.corrente()->objectName(), QStringLiteral("FormMenu"));
     QTRY_VERIFY(aperta.isNull());
     banco.casuale.valori.clear();
+    // The same child's turn goes on through the exercises and back.
+    QCOMPARE(banco.stato().bambino, prima.bambino);
+    QCOMPARE(banco.stato().sessione, prima.sessione);
+    chi = banco.corrente()->findChild<EtichettaBambino *>(QStringLiteral("EtichettaBambino"));
+    QCOMPARE(chi ? chi->text() : QString(), bambino);
 }
 
 QTEST_MAIN(TestMenu)
