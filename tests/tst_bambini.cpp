@@ -5,6 +5,7 @@
 #include "FormBambini.h"
 #include "Tavolozza.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QScreen>
 
@@ -28,6 +29,7 @@ private slots:
     void grigliaPerOgniClasse();
     void chiusuraChiedeUscita();
     void postiScalati();
+    void nomiPerChiNonVede();
 };
 
 namespace {
@@ -590,6 +592,61 @@ void TestBambini::postiScalati()
     QVERIFY(qAbs(grande.width() - piccolo.width() * 1.8) <= 2);
     QVERIFY(qAbs(grande.height() - piccolo.height() * 1.8) <= 2);
     QVERIFY(qAbs(primo->font().pixelSize() - carattere * 1.8) <= 2);
+}
+
+namespace {
+
+// Every button and label below `oggetto` in the accessibility tree, as "role:name".
+void Leggi(QAccessibleInterface *oggetto, QStringList &letti)
+{
+    if (!oggetto)
+        return;
+    const QAccessible::Role ruolo = oggetto->role();
+    if (ruolo == QAccessible::PushButton || ruolo == QAccessible::StaticText)
+        letti << (ruolo == QAccessible::PushButton ? QStringLiteral("pulsante:")
+                                                   : QStringLiteral("etichetta:")) +
+                     oggetto->text(QAccessible::Name);
+    for (int i = 0; i < oggetto->childCount(); ++i)
+        Leggi(oggetto->child(i), letti);
+}
+
+} // namespace
+
+// What a screen reader finds: the screen named by its question, every child's button by the
+// name alone, the page buttons and the page in words; in the menu, who plays and the way back.
+void TestBambini::nomiPerChiNonVede()
+{
+    Banco banco;
+    Iscrivi(banco, QStringList{"Nicolò", "D'Amico"} + Numerati(40));
+    Schermata *s = DaAvvio(banco);
+    QVERIFY(QTest::qWaitForWindowExposed(s->window()));
+    QAccessibleInterface *schermata = QAccessible::queryAccessibleInterface(s);
+    QCOMPARE(schermata->text(QAccessible::Name), QStringLiteral("Chi sei?"));
+    QStringList letti;
+    Leggi(schermata, letti);
+    QVERIFY(letti.contains("etichetta:Chi sei?"));
+    // The children in alphabetical order, as on screen.
+    const QStringList pulsanti = letti.filter(QRegularExpression("^pulsante:"));
+    QCOMPARE(pulsanti.mid(0, 3),
+             QStringList({"pulsante:Bambino 01", "pulsante:Bambino 02", "pulsante:Bambino 03"}));
+    QVERIFY(letti.contains("pulsante:D'Amico"));
+    QVERIFY(letti.contains("pulsante:Nicolò"));
+    QVERIFY(letti.contains("pulsante:pagina precedente"));
+    QVERIFY(letti.contains("pulsante:pagina successiva"));
+    QVERIFY(letti.contains("etichetta:pagina 1 di 2"));
+    for (const QString &nome : letti)
+        QVERIFY2(nome.section(':', 1) == nome.section(':', 1).simplified() &&
+                     !nome.section(':', 1).isEmpty(),
+                 qPrintable(nome));
+
+    banco.casuale.aggiungi({0.0});
+    QTest::mouseClick(Controllo<QWidget>(s, "Bambino(0)"), Qt::LeftButton);
+    Schermata *menu = banco.corrente();
+    QVERIFY(QTest::qWaitForWindowExposed(menu->window()));
+    letti.clear();
+    Leggi(QAccessible::queryAccessibleInterface(menu), letti);
+    QVERIFY2(letti.contains("etichetta:Sta giocando Bambino 01"), qPrintable(letti.join(", ")));
+    QVERIFY(letti.contains("pulsante:Cambia bambino"));
 }
 
 QTEST_MAIN(TestBambini)
