@@ -5,7 +5,9 @@
 casa=$cartella/casa
 mkdir -p "$casa"
 dati=$cartella/dati
-ambiente=(HOME="$casa" XDG_DATA_HOME="$dati" XDG_CONFIG_HOME="$cartella/config")
+# Settings of the test's own: the machine's (/etc/xdg) must not choose a server for it.
+impostazioni=(XDG_CONFIG_HOME="$cartella/config" XDG_CONFIG_DIRS="$cartella/sistema")
+ambiente=(HOME="$casa" XDG_DATA_HOME="$dati" "${impostazioni[@]}")
 file_registro=$dati/trilvano/registro.sqlite
 intestazione='momento,bambino,sessione,schermata,tipo,domanda,risposta_attesa,risposta_data,esito,millisecondi'
 
@@ -140,13 +142,13 @@ controlla_fallita 1 "la cartella non esiste" --esporta-risposte "$esportate/manc
   fallisci "the export folder holds «$(ls -A "$esportate")»"
 
 # --- an archive that cannot be written: the action fails ------------------------------------
-ambiente=(HOME="$casa" XDG_DATA_HOME=/proc/trilvano-prova XDG_CONFIG_HOME="$cartella/config")
+ambiente=(HOME="$casa" XDG_DATA_HOME=/proc/trilvano-prova "${impostazioni[@]}")
 controlla_fallita 1 "" --aggiungi-bambino "Nicolò"
 controlla_fallita 1 "registro" --bambini
 controlla_fallita 1 "registro" --esporta-risposte -
 
 # --- without XDG_DATA_HOME: ~/.local/share/trilvano -------------------------------------------
-ambiente=(HOME="$casa" XDG_CONFIG_HOME="$cartella/config")
+ambiente=(HOME="$casa" "${impostazioni[@]}")
 nicolo=${figura[Nicolò]}
 aggiungi "Nicolò" "Nicolò"
 predefinito=$casa/.local/share/trilvano
@@ -159,7 +161,7 @@ esegui --bambini
 figura[Nicolò]=$nicolo
 
 # --- the archive chosen on the line or in the settings ----------------------------------------
-ambiente=(HOME="$casa" XDG_DATA_HOME="$dati" XDG_CONFIG_HOME="$cartella/config")
+ambiente=(HOME="$casa" XDG_DATA_HOME="$dati" "${impostazioni[@]}")
 # Nobody listens on port 1: the server's actions fail, and the file is not used instead.
 lontano='postgresql://trilvano@127.0.0.1:1/trilvano?connect_timeout=2'
 controlla_fallita 1 "il server non risponde" --archivio "$lontano" --aggiungi-bambino "Ada"
