@@ -549,6 +549,10 @@ void TestServer::schemaCreatoUnaVolta()
     // A second program finds the schema in place and leaves it, and its data, as they are.
     ArchivioServer archivio(parametri(), nuovoNome());
     QCOMPARE(archivio.apri(), QString());
+    // The options the program adds reach libpq through QPSQL: the server sees its name (an
+    // earlier connection may still be on its way out).
+    QVERIFY(conta("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'trilvano'") >=
+            1);
     QCOMPARE(conta("SELECT count(*) FROM versione_schema"), 1);
     QCOMPARE(conta("SELECT versione FROM versione_schema"), 1);
     QCOMPARE(conta("SELECT count(*) FROM bambini"), 1);
