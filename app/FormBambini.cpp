@@ -24,8 +24,8 @@ constexpr int Spazio = 120;
 // A button of a child: not smaller than a fingertip with room for a name at 800 x 600 (80
 // pixels), not larger than a picture a child sees from the chair.
 constexpr int LatoMinimo = 1200;
-constexpr int LarghezzaMassima = 3000;
-constexpr int AltezzaMassima = 2400;
+constexpr int LarghezzaMassima = 3600;
+constexpr int AltezzaMassima = 3000;
 
 } // namespace
 
@@ -87,8 +87,8 @@ GrigliaBambini CalcolaGriglia(int bambini)
     const int altezzaTotale = griglia.righe * griglia.altezza + (griglia.righe - 1) * Spazio;
     griglia.sinistra = Sinistra + (Larghezza - larghezzaTotale) / 2;
     griglia.alto = Alto + (altezzaUtile - altezzaTotale) / 2;
-    // The name grows with the button: 10 points on the smallest, 16 on the largest.
-    griglia.punti = std::clamp(griglia.altezza / 110.0, 10.0, 16.0);
+    // The name grows with the button: 10 points on the smallest, 20 on the largest.
+    griglia.punti = std::clamp(griglia.altezza / 110.0, 10.0, 20.0);
     return griglia;
 }
 

@@ -553,7 +553,7 @@ void TestBambini::grigliaPerOgniClasse()
         for (int j = 0; j < i; ++j)
             QVERIFY(!g.posto(j).intersects(posto));
     }
-    QVERIFY(g.punti >= 10 && g.punti <= 16);
+    QVERIFY(g.punti >= 10 && g.punti <= 20);
 }
 
 void TestBambini::chiusuraChiedeUscita()
