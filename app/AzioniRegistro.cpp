@@ -109,12 +109,22 @@ std::optional<Bambino> Cerca(Registro &registro, const QString &nome, bool conSe
     return std::nullopt;
 }
 
-// Every answer through `scrivi`, header first; an empty string when all went out.
+// Every answer through `scrivi`, header first; an empty string when all went out. The header
+// waits for the first row or for the end, so that an archive that cannot be read leaves
+// standard output empty rather than with half an export.
 QString ScriviRisposte(Registro &registro, const std::function<bool(const QByteArray &)> &scrivi)
 {
-    if (!scrivi(RigaCsv(Intestazione())))
-        return QStringLiteral("scrittura non riuscita");
+    bool intestato = false;
     QString errore;
+    const auto scriviRiga = [&](const QStringList &campi) {
+        if (!intestato) {
+            intestato = true;
+            if (!scrivi(RigaCsv(Intestazione())))
+                errore = QStringLiteral("scrittura non riuscita");
+        }
+        if (errore.isEmpty() && !scrivi(RigaCsv(campi)))
+            errore = QStringLiteral("scrittura non riuscita");
+    };
     const QString letto = registro.perOgniRisposta([&](const QStringList &campi) {
         if (!errore.isEmpty())
             return;
@@ -123,10 +133,14 @@ QString ScriviRisposte(Registro &registro, const std::function<bool(const QByteA
             errore = QStringLiteral("il registro ha dato una riga di %1 colonne invece di %2")
                          .arg(campi.size())
                          .arg(Intestazione().size());
-        else if (!scrivi(RigaCsv(campi)))
-            errore = QStringLiteral("scrittura non riuscita");
+        else
+            scriviRiga(campi);
     });
-    return letto.isEmpty() ? errore : letto;
+    if (!letto.isEmpty())
+        return letto;
+    if (errore.isEmpty() && !intestato && !scrivi(RigaCsv(Intestazione())))
+        errore = QStringLiteral("scrittura non riuscita");
+    return errore;
 }
 
 bool ScriviTutto(int fd, const QByteArray &byte)
