@@ -125,6 +125,7 @@ private slots:
 
     void schemaCreatoUnaVolta();
     void schemaPiuNuovoNonToccato();
+    void schemaDaQuattroComputerInsieme();
     void inviaDueVolteUnaSolaCopia();
     void testiIntatti_data();
     void testiIntatti();
@@ -581,6 +582,25 @@ void TestServer::schemaPiuNuovoNonToccato()
     QCOMPARE(conta("SELECT count(*) FROM information_schema.columns WHERE table_name = "
                    "'risposte' AND column_name = 'attende'"),
              0);
+}
+
+// A class's computers switched on together all find an empty server: one makes the schema, the
+// others wait for it and find it made.
+void TestServer::schemaDaQuattroComputerInsieme()
+{
+    SERVER_NECESSARIO();
+    std::vector<std::unique_ptr<ArchivioInFilo>> computer;
+    for (int i = 0; i < 4; ++i)
+        computer.push_back(std::make_unique<ArchivioInFilo>(parametri(), nuovoNome()));
+    std::vector<std::future<QString>> esiti;
+    for (auto &c : computer)
+        esiti.push_back(c->chiedi([](ArchivioServer &a) { return a.apri(); }));
+    for (auto &esito : esiti) {
+        QTRY_VERIFY_WITH_TIMEOUT(Pronto(esito), 60000);
+        QCOMPARE(esito.get(), QString());
+    }
+    QCOMPARE(conta("SELECT count(*) FROM versione_schema"), 1);
+    QCOMPARE(conta("SELECT versione FROM versione_schema"), 1);
 }
 
 void TestServer::inviaDueVolteUnaSolaCopia()
