@@ -130,11 +130,21 @@ for nome in "${classe[@]}"; do
   "$programma" --aggiungi-bambino "$nome" >>"$uscita/classe.log" 2>&1 ||
     fallisci "the command line did not register $nome: $(tail -n 1 "$uscita/classe.log")"
 done
+# A quick double click, as a child's, on a busy machine.
+doppio() {
+  carica_cpu
+  xdotool mousemove "$1" "$2" click --repeat 2 --delay 60 1
+  sleep 1
+  scarica_cpu
+}
 lancia
 avvio=$(attendi_nuova "")
-clicca 330 392 # "Avvio"
+# A double click on "Avvio", where Zoë's button will be: the second click chooses nobody.
+doppio 330 392
 chi=$(attendi_nuova "$avvio")
 [[ "${chi#*:}" == FormBambini ]] || fallisci "with a class, Avvio opened ${chi#*:}, not Chi sei?"
+sleep 0.5
+[[ "$(schermata)" == "$chi" ]] || fallisci "the second click of Avvio chose a child"
 attendi '$S_SCHERMATA == "Chi sei?"' || fallisci "no screen named Chi sei? (screen '$S_SCHERMATA')"
 # One button per child, named as registered; the keyboard on the first in alphabetical order.
 nomi=$(/usr/bin/python3 "$schermo" pulsanti | sort)
@@ -174,6 +184,16 @@ attendi '$S_FUOCO == "push button:Bruno"' || fallisci "Right did not go to Bruno
 xdotool key Return
 menu=$(attendi_nuova "$chi")
 attendi '$S_DOMANDA == *"Sta giocando Bruno"*' || fallisci "Enter did not choose Bruno (labels '$S_DOMANDA')"
+
+# A double click on Anna, where a button of the menu will be: the menu stays, with Anna.
+clicca_su "Cambia bambino"
+chi=$(attendi_nuova "$menu")
+doppio $(dove Anna)
+menu=$(attendi_nuova "$chi")
+[[ "${menu#*:}" == FormMenu ]] || fallisci "a double click on Anna opened ${menu#*:}"
+sleep 0.5
+[[ "$(schermata)" == "$menu" ]] || fallisci "the second click on Anna reached the menu"
+attendi '$S_DOMANDA == *"Sta giocando Anna"*' || fallisci "Anna was not chosen (labels '$S_DOMANDA')"
 
 clicca 481 414 # the menu's "Esci"
 rispondi_si "Vuoi uscire dal programma?"
