@@ -148,10 +148,12 @@ const QStringList &FigureBambini()
     // Single code points, drawn by the colour emoji font: animals, fruits, vehicles.
     static const QStringList figure =
         QString::fromUtf8(
-            "🐶 🐱 🐭 🐹 🐰 🦊 🐻 🐼 🐨 🐯 🦁 🐮 🐷 🐸 🐵 🐔 🐧 🐤 "
+            "🐶 🐱 🐭 🐹 🐰 🦊 🐻 🐼 🐨 🐯 🦁 🐮 🐷 🐸 🐵 🐔 🐧 "
+            "🐤 "
             "🦆 "
             "🦉 "
-            "🐴 🦄 🐝 🦋 🐌 🐞 🐢 🐙 🐠 🐬 🐳 🦒 🐘 🦔 🦓 🦘 🦩 🐿 "
+            "🐴 🦄 🐝 🦋 🐌 🐞 🐢 🐙 🐠 🐬 🐳 🦒 🐘 🦔 🦓 🦘 🦩 "
+            "🐿 "
             "🦜 "
             "🦭 "
             "🍎 🍐 🍊 🍋 🍌 🍉 🍇 🍓 🍒 🍑 🍍 🥝 🥥 🥕 🌽 "
@@ -869,12 +871,17 @@ QString Registro::aggiungiBambino(const QString &nome, const QString &figura)
             [d, &pulito, &figura] { return d->aggiungiLocale(*pulito, figura); });
     }
     return d->postino->aspetta([d, &pulito, &figura]() -> QString {
-        QString errore = d->aggiornaClasse();
-        if (!errore.isEmpty())
+        // The class as the server has it now, read on this thread's own connection.
+        QString errore = d->archivioServer().apri();
+        std::optional<QList<Bambino>> classe;
+        if (errore.isEmpty())
+            classe = d->archivioServer().bambini(&errore);
+        if (!classe) {
+            d->serverRaggiunto = false;
             return QStringLiteral("il server non risponde (%1)").arg(errore);
-        QList<Bambino> classe = d->bambiniLocali();
+        }
         QString scelta;
-        errore = Dentro::scegliFigura(classe, *pulito, figura, &scelta);
+        errore = Dentro::scegliFigura(*classe, *pulito, figura, &scelta);
         if (!errore.isEmpty())
             return errore;
         errore = d->archivioServer().aggiungiBambino({QUuid::createUuid(), *pulito, scelta, 0});
