@@ -43,8 +43,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # the SVG pictures and the icon (in libqt6svg6), and PulseAudio's client library: Debian's Qt
 # Multimedia 6.4 plays a WAV through it directly, loading neither its FFmpeg nor its GStreamer
 # plugin; the server is PulseAudio or PipeWire's pulse service. Without qt6-wayland the program
-# still runs on a Wayland desktop, through Xwayland.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n, libqt6svg6, libpulse0")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland")
+# still runs on a Wayland desktop, through Xwayland. The registro's file is read through Qt's
+# SQLite plugin, and the children's pictures are drawn from the colour emoji font; the
+# PostgreSQL plugin is needed only where a school names a server.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-liberation2, qt6-translations-l10n, libqt6svg6, libpulse0, libqt6sql6-sqlite, fonts-noto-color-emoji")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland, libqt6sql6-psql")
 
 include(CPack)
