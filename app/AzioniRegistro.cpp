@@ -3,6 +3,7 @@
 #include "Csv.h"
 #include "Impostazioni.h"
 #include "Registro.h"
+#include "Server.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -316,6 +317,14 @@ int EseguiAzioneRegistro(const RigaDiComando &riga)
     const SceltaArchivio scelta = ScegliArchivio(uri.value_or(QString()));
     if (!scelta.errore.isEmpty())
         return riga.archivio ? Sbagliata(scelta.errore) : Fallita(scelta.errore);
+    // A URI that no server could answer is told as it is, not as a server that is away.
+    QString uriSbagliato;
+    if (!scelta.server.isEmpty() && !LeggiUriServer(scelta.server, &uriSbagliato)) {
+        if (riga.archivio)
+            return Sbagliata(uriSbagliato);
+        return Fallita(QStringLiteral("l'archivio scelto in %1 non si può usare: %2")
+                           .arg(scelta.origine, uriSbagliato));
+    }
 
     Registro registro({FileRegistroPredefinito(), scelta.server, 2000});
     const bool conServer = !scelta.server.isEmpty();

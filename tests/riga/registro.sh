@@ -171,10 +171,17 @@ controlla_fallita 1 "" --archivio "$lontano" --rimuovi-bambino "Nicolò"
 # Every user sees a process's arguments: a password there is a wrong line.
 controlla_fallita 2 "password" --archivio 'postgresql://trilvano:segreta@127.0.0.1:1/trilvano' --bambini
 controlla_fallita 2 "all'opzione «--archivio» manca il valore" --bambini --archivio
+# A URI that no server could answer is a wrong line too, not a server that is away.
+controlla_fallita 2 "«foo» non è ammesso" \
+  --archivio 'postgresql://trilvano@127.0.0.1:1/trilvano?foo=1' --bambini
+controlla_fallita 2 "postgresql://" --archivio 'mysql://trilvano@127.0.0.1/trilvano' --aggiungi-bambino Ada
 # The same server named in the user's settings.
 mkdir -p "$cartella/config/trilvano"
 printf '[registro]\narchivio=%s\n' "$lontano" >"$cartella/config/trilvano/trilvano.conf"
 controlla_fallita 1 "il server non risponde" --bambini
+printf '[registro]\narchivio=mysql://trilvano@127.0.0.1/trilvano\n' >"$cartella/config/trilvano/trilvano.conf"
+controlla_fallita 1 \
+  "l'archivio scelto in $cartella/config/trilvano/trilvano.conf non si può usare" --bambini
 # A password in a settings file that others may read: refused, the action fails.
 printf '[registro]\narchivio=postgresql://trilvano:segreta@127.0.0.1:1/trilvano\n' \
   >"$cartella/config/trilvano/trilvano.conf"
