@@ -72,6 +72,10 @@ versione=$(env -i /usr/bin/trilvano --version) || fallisci "--version without a 
 echo "installed: $versione"
 
 avvia_xvfb
+# The installed program keeps its registro in a folder of the test's, not in root's home.
+export XDG_DATA_HOME=$uscita/casa/dati XDG_CONFIG_HOME=$uscita/casa/config
+export XDG_CONFIG_DIRS=$uscita/casa/sistema
+rm -rf "$uscita/casa"
 /usr/bin/trilvano >"$uscita/programma.log" 2>&1 &
 pid=$!
 avvio=$(attendi_nuova "")
@@ -83,6 +87,10 @@ attendi_domanda
 xdotool key alt+s
 attendi_fine
 [[ $stato -eq 0 ]] || fallisci "the installed program ended with status $stato"
+# Its registro was made through Qt's SQLite plugin, which only the package's dependencies bring.
+versione_registro=$(sqlite3 "$XDG_DATA_HOME/trilvano/registro.sqlite" 'PRAGMA user_version') ||
+  fallisci "the installed program made no registro"
+[[ "$versione_registro" -ge 1 ]] || fallisci "the installed program's registro has no schema"
 
 # Every file of the package, listed before the purge, must be gone after it.
 file_pacchetto=$(dpkg-query -L trilvano)
