@@ -25,6 +25,7 @@ private slots:
     void classeGrande_data();
     void classeGrande();
     void pagineColMouse();
+    void pagineDaTastiera();
     void grigliaPerOgniClasse_data();
     void grigliaPerOgniClasse();
     void chiusuraChiedeUscita();
@@ -519,6 +520,51 @@ void TestBambini::pagineColMouse()
     QTest::mouseClick(Mostrati(s).back(), Qt::LeftButton);
     QCOMPARE(banco.corrente()->objectName(), QStringLiteral("FormMenu"));
     QCOMPARE(banco.stato().nomeBambino, QStringLiteral("Bambino 50"));
+}
+
+// Tab goes round the children of the page in reading order, then the two page buttons; Enter on
+// "avanti" turns the page with the keyboard on its first child, and Page Up turns it back.
+void TestBambini::pagineDaTastiera()
+{
+    Banco banco;
+    Iscrivi(banco, Numerati(45));
+    Schermata *s = DaAvvio(banco);
+    QVERIFY(QTest::qWaitForWindowActive(s->window()));
+    auto *chiSei = qobject_cast<FormBambini *>(s);
+    QVERIFY(chiSei);
+    QStringList visti;
+    for (int i = 0; i < 43; ++i) {
+        visti << QApplication::focusWidget()->accessibleName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QStringList attesi = Numerati(40);
+    attesi << "pagina precedente"
+           << "pagina successiva"
+           << "Bambino 01";
+    QCOMPARE(visti, attesi);
+
+    // Now on the second child: back twice, round to the last page button.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("pagina successiva"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(chiSei->pagina(), 1);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Bambino 41"));
+    Tasto(s, Qt::Key_PageUp);
+    QCOMPARE(chiSei->pagina(), 0);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Bambino 01"));
+    Tasto(s, Qt::Key_PageDown);
+    QCOMPARE(chiSei->pagina(), 1);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Bambino 41"));
+    // From the bottom row of the first page, Down goes on to the same column of the next.
+    Tasto(s, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        Tasto(s, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Bambino 33"));
+    Tasto(s, Qt::Key_Down);
+    QCOMPARE(chiSei->pagina(), 1);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Bambino 41"));
+    QCOMPARE(banco.corrente(), s);
 }
 
 void TestBambini::grigliaPerOgniClasse_data()
