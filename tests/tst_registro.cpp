@@ -243,6 +243,7 @@ class TestRegistro : public QObject {
 
 private slots:
     void filePredefinito();
+    void nienteFinoAlBisogno();
     void permessi_data();
     void permessi();
     void migrazioni_data();
@@ -278,6 +279,24 @@ void TestRegistro::filePredefinito()
     const QString file = FileRegistroPredefinito();
     qputenv("XDG_DATA_HOME", prima);
     QCOMPARE(file, dati.filePath(QStringLiteral("trilvano/registro.sqlite")));
+}
+
+void TestRegistro::nienteFinoAlBisogno()
+{
+    // A start is not slowed: a registro made and left alone touches no file; prepara() opens
+    // it in the background.
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("trilvano/") + NomeFile);
+    {
+        Registro registro({file, {}, 0});
+    }
+    QVERIFY(!QFileInfo::exists(QFileInfo(file).path()));
+    Registro registro({file, {}, 0});
+    registro.prepara();
+    registro.svuota();
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(Righe(registro).size(), 0);
+    QVERIFY(registro.condizione().avvisi.isEmpty());
 }
 
 void TestRegistro::permessi_data()
