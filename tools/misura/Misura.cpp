@@ -614,9 +614,16 @@ int GrandeRegistro(int quante)
     QElapsedTimer tempo;
     tempo.start();
     // The first call opens the file, checks it and brings its schema up to date.
-    registro.svuota();
     registro.bambini();
     const double apertura = double(tempo.nsecsElapsed()) / 1e6;
+    // What "Avvio" waits for on the GUI thread once the file is open: the class, with each
+    // child's count of answers.
+    std::vector<double> classi;
+    for (int volta = 0; volta < 21; ++volta) {
+        tempo.restart();
+        registro.bambini();
+        classi.push_back(double(tempo.nsecsElapsed()) / 1e6);
+    }
 
     tempo.restart();
     QFile uscita(csv);
@@ -655,6 +662,11 @@ int GrandeRegistro(int quante)
          QStringLiteral("%1 (%2 bytes an answer)").arg(MiB(byte / 1024)).arg(byte / quante));
     Riga(QStringLiteral("Registro of %1 answers: opening it (quick check included)").arg(n),
          QStringLiteral("%1 ms").arg(Decimi(apertura)));
+    Riga(QStringLiteral("Registro of %1 answers: the class of 25 with their answers counted "
+                        "(bambini(), once open)")
+             .arg(n),
+         QStringLiteral("median %1 ms, max %2 ms (21)")
+             .arg(Decimi(Quantile(classi, 0.5)), Decimi(Quantile(classi, 1.0))));
     Riga(QStringLiteral("Registro of %1 answers: export to CSV (perOgniRisposta)").arg(n),
          QStringLiteral("%1 s, %2")
              .arg(esportazione, 0, 'f', 2)
