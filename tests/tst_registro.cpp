@@ -595,6 +595,11 @@ void TestRegistro::nomeBambino_data()
     QTest::newRow("escape") << QStringLiteral("Ana\x1b[31m") << QString();
     QTest::newRow("DEL") << QStringLiteral("Ana\x7f") << QString();
     QTest::newRow("C1 control") << QStringLiteral("Ana\u0085") << QString();
+    // Invisible characters pasted with a name: two names that look the same on every screen
+    // and report would be two children, and a direction override turns a name round.
+    QTest::newRow("zero-width space") << QStringLiteral("Nicolò\u200b") << QString();
+    QTest::newRow("byte order mark") << QStringLiteral("\ufeffNicolò") << QString();
+    QTest::newRow("right-to-left override") << QStringLiteral("Ana\u202eocin") << QString();
 }
 
 void TestRegistro::nomeBambino()
@@ -603,6 +608,8 @@ void TestRegistro::nomeBambino()
     QFETCH(QString, tenuto);
     QString motivo;
     const std::optional<QString> esito = NomeBambino(nome, &motivo);
+    for (const char *riga : {"zero-width space", "byte order mark", "right-to-left override"})
+        QEXPECT_FAIL(riga, "invisible format characters are kept in a name", Abort);
     if (tenuto.isNull()) {
         QVERIFY2(!esito, qPrintable(esito.value_or(QString())));
         QVERIFY(!motivo.isEmpty());
