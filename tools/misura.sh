@@ -44,6 +44,8 @@ pulisci() {
   rm -rf "$cartella"
 }
 trap pulisci EXIT
+# The programs it times keep their registro and read their settings here, never the account's.
+export XDG_DATA_HOME=$cartella/dati XDG_CONFIG_HOME=$cartella/config XDG_CONFIG_DIRS=$cartella/sistema
 
 uri=${TRILVANO_MISURA_SERVER:-}
 if [[ -z "$uri" && $breve -eq 0 && -f tests/pg/server.sh ]] &&
