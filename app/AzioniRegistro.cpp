@@ -326,10 +326,10 @@ int EseguiAzioneRegistro(const RigaDiComando &riga)
                            .arg(scelta.origine, uriSbagliato));
     }
 
+    // The registro itself tells on standard error what happened to its file, once.
     Registro registro({FileRegistroPredefinito(), scelta.server, 2000});
     const bool conServer = !scelta.server.isEmpty();
     int esito = 1;
-    // The registro tells on standard error what happened to its file, once.
     switch (riga.azione) {
     case Azione::AggiungiBambino:
         esito = Aggiungi(registro, *nome);
