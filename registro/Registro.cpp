@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,10 @@ std::optional<QString> NomeBambino(const QString &nome, QString *motivo)
             categoria == QChar::Separator_Paragraph)
             return rifiuta(QStringLiteral("il nome non può contenere caratteri di controllo o "
                                           "andare a capo"));
+        // Invisible marks would make two children of one name, or turn it around on screen;
+        // the joiner that builds an emoji from two is the one kept.
+        if (categoria == QChar::Other_Format && c != 0x200D)
+            return rifiuta(QStringLiteral("il nome non può contenere caratteri invisibili"));
     }
     const QString pulito = nome.normalized(QString::NormalizationForm_C).simplified();
     if (pulito.isEmpty())
@@ -187,8 +192,9 @@ struct Registro::Dentro {
     std::unique_ptr<Filo> postino;
 
     // Thread of the writer only.
-    bool aperto = false;
     bool scrivibile = false;
+    bool piuRecente = false;
+    bool aperturaFallitaDetta = false;
     bool perditaDetta = false;
     // Thread of the postman only.
     std::unique_ptr<ArchivioServer> server;
@@ -227,19 +233,28 @@ struct Registro::Dentro {
     // Writer thread. Opens (or makes) the file and brings its schema up to date.
     void apri()
     {
-        if (aperto)
+        // A file that could not be opened (a full disk, a home not yet mounted) is tried again
+        // at the next answer, off the GUI thread; one of a newer program is left alone for the
+        // whole run.
+        if (scrivibile || piuRecente)
             return;
-        aperto = true;
         const QFileInfo info(luogo.file);
         const QString cartella = info.absolutePath();
         if (!QDir().mkpath(cartella)) {
-            avvisa(QStringLiteral("non riesco a creare la cartella del registro %1: le risposte "
-                                  "non saranno registrate")
-                       .arg(cartella));
+            aperturaFallita(QStringLiteral("non riesco a creare la cartella del registro %1: le "
+                                           "risposte non saranno registrate")
+                                .arg(cartella));
             return;
         }
         // Children's names are in it: the folder and the file are their owner's alone.
         ::chmod(QFile::encodeName(cartella).constData(), 0700);
+        // Two copies of the program starting together: one at a time looks at the file, sets a
+        // damaged one aside and makes the new one, so neither sets aside the other's new file. The
+        // lock is on the folder, which leaves no file of its own behind.
+        const int serratura =
+            ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (serratura >= 0)
+            ::flock(serratura, LOCK_EX);
         if (!SembraSqlite(luogo.file))
             metteDaParte(QStringLiteral("non è un registro di Trilvano"));
         QString errore;
@@ -248,33 +263,42 @@ struct Registro::Dentro {
             scrivibile = true;
             break;
         case Apertura::PiuRecente:
+            piuRecente = true;
             avvisa(QStringLiteral("il registro %1 è di una versione più recente del programma: "
                                   "lo lascio com'è e le risposte di questa volta non saranno "
                                   "registrate")
                        .arg(luogo.file));
             break;
         case Apertura::Danneggiato:
-            QSqlDatabase::removeDatabase(nomeLocale);
             metteDaParte(QStringLiteral("è danneggiato"));
             if (provaAdAprire(&errore) == Apertura::Pronto)
                 scrivibile = true;
             else
-                avvisa(QStringLiteral("non riesco ad aprire il registro %1 (%2): le risposte non "
-                                      "saranno registrate")
-                           .arg(luogo.file, errore));
+                aperturaFallita(QStringLiteral("non riesco ad aprire il registro %1 (%2): le "
+                                               "risposte non saranno registrate")
+                                    .arg(luogo.file, errore));
             break;
         case Apertura::Fallita:
-            avvisa(QStringLiteral("non riesco ad aprire il registro %1 (%2): le risposte non "
-                                  "saranno registrate")
-                       .arg(luogo.file, errore));
+            aperturaFallita(QStringLiteral("non riesco ad aprire il registro %1 (%2): le "
+                                           "risposte non saranno registrate")
+                                .arg(luogo.file, errore));
             break;
         }
+        if (serratura >= 0)
+            ::close(serratura);
         // What was said before the file could be written is kept for the teacher too.
         if (scrivibile) {
             const std::lock_guard blocco(avvisiMutex);
             for (const QString &avviso : std::as_const(avvisi))
                 avvisoNelFile(avviso);
         }
+    }
+
+    void aperturaFallita(const QString &testo)
+    {
+        if (!aperturaFallitaDetta)
+            avvisa(testo);
+        aperturaFallitaDetta = true;
     }
 
     enum class Apertura { Pronto, PiuRecente, Danneggiato, Fallita };
@@ -288,49 +312,53 @@ struct Registro::Dentro {
                 ::close(fd);
         }
         ::chmod(QFile::encodeName(luogo.file).constData(), 0600);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeLocale);
-            db.setDatabaseName(luogo.file);
-            // Another copy of the program may be writing: wait for it rather than fail.
-            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-            if (!db.open()) {
-                *errore = db.lastError().text();
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(nomeLocale);
-                return Apertura::Fallita;
-            }
-            QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-                *errore = q.lastError().text();
-                q = QSqlQuery();
-                db.close();
-                return Apertura::Danneggiato;
-            }
-            const int versione = q.value(0).toInt();
-            if (versione > VersioneSchema) {
-                q = QSqlQuery();
-                db.close();
-                return Apertura::PiuRecente;
-            }
-            if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() ||
-                q.value(0).toString() != QLatin1String("ok")) {
-                *errore = q.lastError().text();
-                q = QSqlQuery();
-                db.close();
-                return Apertura::Danneggiato;
-            }
-            q.finish();
-            // A killed program loses at most the answer being written; two programs on one
-            // file read and write side by side.
-            Esegui(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-            Esegui(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
-            for (const char *parte : {"-wal", "-shm"})
-                ::chmod(QFile::encodeName(luogo.file + QLatin1String(parte)).constData(), 0600);
-            if (!migra(db, errore)) {
-                db.close();
-                return Apertura::Fallita;
-            }
+        const Apertura esito = apriConnessione(errore);
+        if (esito != Apertura::Pronto)
+            chiudiLocale();
+        return esito;
+    }
+
+    // Only SQLite's own word that the file is damaged or not a database sets it aside: a file
+    // that is busy, unreadable or on a read-only disk is healthy and stays where it is.
+    static Apertura Guasto(const QSqlError &errore)
+    {
+        const int codice = errore.nativeErrorCode().toInt() & 0xff;
+        return codice == 11 || codice == 26 ? Apertura::Danneggiato : Apertura::Fallita;
+    }
+
+    Apertura apriConnessione(QString *errore)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nomeLocale);
+        db.setDatabaseName(luogo.file);
+        // Another copy of the program may be writing: wait for it rather than fail.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open()) {
+            *errore = db.lastError().text();
+            return Guasto(db.lastError());
         }
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
+            *errore = q.lastError().text();
+            return Guasto(q.lastError());
+        }
+        if (q.value(0).toInt() > VersioneSchema)
+            return Apertura::PiuRecente;
+        if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
+            *errore = q.lastError().text();
+            return Guasto(q.lastError());
+        }
+        if (q.value(0).toString() != QLatin1String("ok"))
+            return Apertura::Danneggiato;
+        q.finish();
+        // A killed program loses at most the answer being written; two programs on one file
+        // read and write side by side.
+        if (!Esegui(db, QStringLiteral("PRAGMA journal_mode=WAL"), errore))
+            return Apertura::Fallita;
+        Esegui(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+        for (const char *parte : {"-wal", "-shm"})
+            ::chmod(QFile::encodeName(luogo.file + QLatin1String(parte)).constData(), 0600);
+        if (!migra(db, errore))
+            return Apertura::Fallita;
         return Apertura::Pronto;
     }
 

@@ -608,8 +608,6 @@ void TestRegistro::nomeBambino()
     QFETCH(QString, tenuto);
     QString motivo;
     const std::optional<QString> esito = NomeBambino(nome, &motivo);
-    for (const char *riga : {"zero-width space", "byte order mark", "right-to-left override"})
-        QEXPECT_FAIL(riga, "invisible format characters are kept in a name", Abort);
     if (tenuto.isNull()) {
         QVERIFY2(!esito, qPrintable(esito.value_or(QString())));
         QVERIFY(!motivo.isEmpty());
@@ -823,10 +821,8 @@ void TestRegistro::solaLettura()
     QVERIFY2(s.uscita == 0 && s.finita, qPrintable(Mostra(s)));
     QVERIFY2(s.perse == 5 && s.perseViste == 5 && s.scritte == 0, qPrintable(Mostra(s)));
     QVERIFY2(!s.avvisi.isEmpty(), qPrintable(Mostra(s)));
-    // A sound file that cannot be written is not called damaged: a teacher would look for a
+    // A healthy file that cannot be written is not called damaged: a teacher would look for a
     // fault that is not there.
-    QEXPECT_FAIL("registro on a read-only disk",
-                 "a file whose -shm cannot be made is taken for a damaged one", Continue);
     QVERIFY2(!s.avvisi.join(u' ').contains(QLatin1String("danneggiat")), qPrintable(Mostra(s)));
     // Nothing made, nothing changed, nothing set aside.
     QCOMPARE(Contenuto(file), prima);
@@ -876,8 +872,9 @@ void TestRegistro::discoPieno()
     const QString dopo = QStringLiteral("cp -a %1/. %2").arg(d, Virgolette(copia));
     if (montaggi) {
         prima = QStringLiteral("mount -t tmpfs -o size=%1,mode=0755 tmpfs %2")
-                    .arg(caso == QLatin1String("riempito") ? QStringLiteral("256k")
-                                                           : QStringLiteral("128k"),
+                    .arg(caso == QLatin1String("riempito")   ? QStringLiteral("256k")
+                         : caso == QLatin1String("liberato") ? QStringLiteral("1m")
+                                                             : QStringLiteral("128k"),
                          d);
         if (caso != QLatin1String("riempito"))
             prima += QStringLiteral(" && { dd if=/dev/zero of=%1 bs=4096 2>/dev/null || true; }")
@@ -894,12 +891,8 @@ void TestRegistro::discoPieno()
     if (caso == QLatin1String("pieno")) {
         QVERIFY2(s.scritte == 0, qPrintable(Mostra(s)));
     } else {
-        // A registro that could not make its file at the first answer does not try again
-        // once there is room: the rest of the morning is counted lost.
-        QEXPECT_FAIL("space back while playing",
-                     "the file is not opened again after a failed "
-                     "first opening",
-                     Abort);
+        // A registro that could not make its file at the first answer tries again at the
+        // next, and keeps the answers once there is room.
         QVERIFY2(s.scritte > 0, qPrintable(Mostra(s)));
     }
 
