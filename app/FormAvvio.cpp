@@ -20,7 +20,7 @@ FormAvvio::FormAvvio(Ambiente &ambiente)
     // a class, the answers are kept without a name and "Chi sei?" has nobody to ask.
     connect(avvio, &QPushButton::clicked, this, [this] {
         Ambiente &ambiente = this->ambiente();
-        const bool classe = !ambiente.registro.bambini().isEmpty();
+        const bool classe = !ambiente.registro.classe().isEmpty();
         ambiente.navigatore.vai(classe ? QStringLiteral("FormBambini") : QStringLiteral("FormMenu"),
                                 this);
     });

@@ -94,7 +94,7 @@ GrigliaBambini CalcolaGriglia(int bambini)
 
 FormBambini::FormBambini(Ambiente &ambiente)
     : Schermata(ambiente, QStringLiteral("FormBambini"), 0x00FFFF00),
-      bambini_(ambiente.registro.bambini())
+      bambini_(ambiente.registro.classe())
 {
     // The task bar and a screen reader name the screen by its question.
     setWindowTitle(QStringLiteral("Chi sei?"));

@@ -477,7 +477,7 @@ struct Registro::Dentro {
             postino->sveglia();
     }
 
-    QList<Bambino> bambiniLocali()
+    QList<Bambino> bambiniLocali(bool conRisposte = true)
     {
         apri();
         QList<Bambino> elenco;
@@ -490,9 +490,11 @@ struct Registro::Dentro {
             q.prepare(QStringLiteral("SELECT id, nome, figura, risposte FROM bambini_server "
                                      "ORDER BY nome"));
         else
-            q.prepare(QStringLiteral("SELECT b.id, b.nome, b.figura, (SELECT count(*) FROM "
-                                     "risposte r WHERE r.bambino = b.id) FROM bambini b "
-                                     "ORDER BY b.chiave"));
+            q.prepare(conRisposte ? QStringLiteral("SELECT b.id, b.nome, b.figura, (SELECT "
+                                                   "count(*) FROM risposte r WHERE r.bambino = "
+                                                   "b.id) FROM bambini b ORDER BY b.chiave")
+                                  : QStringLiteral("SELECT id, nome, figura, 0 FROM bambini "
+                                                   "ORDER BY chiave"));
         if (!Esegui(q))
             return elenco;
         while (q.next())
@@ -883,6 +885,12 @@ QList<Bambino> Registro::bambini(bool dalServer)
     if (dalServer && d->postino && d->parametri)
         d->postino->aspetta([d] { d->aggiornaClasse(); });
     return d->scrittore.aspetta([d] { return d->bambiniLocali(); });
+}
+
+QList<Bambino> Registro::classe()
+{
+    Dentro *d = d_.get();
+    return d->scrittore.aspetta([d] { return d->bambiniLocali(false); });
 }
 
 QString Registro::aggiungiBambino(const QString &nome, const QString &figura)

@@ -56,6 +56,9 @@ public:
     // refreshed in the background whenever the server answers, or first asked of the server
     // when `dalServer` (never from the GUI thread: the server may be away).
     QList<Bambino> bambini(bool dalServer = false);
+    // The same without the counts of answers (left at 0), which grow with the year: what
+    // "Avvio" and "Chi sei?" need, in a fraction of a millisecond.
+    QList<Bambino> classe();
 
     // An empty string when done, else what went wrong, in Italian. With a server, these act
     // on the server and fail when it cannot be reached.
