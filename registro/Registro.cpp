@@ -812,7 +812,7 @@ Registro::Registro(Luogo luogo) : d_(std::make_unique<Dentro>(std::move(luogo)))
         d_->parametri = LeggiUriServer(d_->luogo.server, &errore);
         if (!d_->parametri)
             d_->avvisa(QStringLiteral("l'archivio del server non si può usare (%1): le risposte "
-                                      "restano in attesa in questo computer")
+                                      "restano nel registro di questo computer")
                            .arg(errore));
     }
     Dentro *d = d_.get();
