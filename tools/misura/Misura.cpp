@@ -616,13 +616,17 @@ int GrandeRegistro(int quante)
     // The first call opens the file, checks it and brings its schema up to date.
     registro.bambini();
     const double apertura = double(tempo.nsecsElapsed()) / 1e6;
-    // What "Avvio" waits for on the GUI thread once the file is open: the class, with each
-    // child's count of answers.
+    // The class with each child's count of answers (the command line's list), and without the
+    // counts: what "Avvio" and "Chi sei?" wait for on the GUI thread once the file is open.
     std::vector<double> classi;
+    std::vector<double> soloClassi;
     for (int volta = 0; volta < 21; ++volta) {
         tempo.restart();
         registro.bambini();
         classi.push_back(double(tempo.nsecsElapsed()) / 1e6);
+        tempo.restart();
+        registro.classe();
+        soloClassi.push_back(double(tempo.nsecsElapsed()) / 1e6);
     }
 
     tempo.restart();
@@ -667,6 +671,11 @@ int GrandeRegistro(int quante)
              .arg(n),
          QStringLiteral("median %1 ms, max %2 ms (21)")
              .arg(Decimi(Quantile(classi, 0.5)), Decimi(Quantile(classi, 1.0))));
+    Riga(QStringLiteral("Registro of %1 answers: the class of 25 for \"Avvio\" and \"Chi sei?\" "
+                        "(classe(), once open)")
+             .arg(n),
+         QStringLiteral("median %1 ms, max %2 ms (21)")
+             .arg(Decimi(Quantile(soloClassi, 0.5)), Decimi(Quantile(soloClassi, 1.0))));
     Riga(QStringLiteral("Registro of %1 answers: export to CSV (perOgniRisposta)").arg(n),
          QStringLiteral("%1 s, %2")
              .arg(esportazione, 0, 'f', 2)
