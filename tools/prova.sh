@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The tests, headless, after installing what is missing.
 #
-#   bash tools/prova.sh             the quick run, for every change: Trilvano built as released
-#                                   and its whole suite, with sound sessions of 60 answers per
-#                                   server; then the logic, screen and input tests built with
-#                                   AddressSanitizer and UndefinedBehaviorSanitizer (that build
-#                                   runs beside the release build's tests, at a lower priority).
+#   bash tools/prova.sh             the quick run, for every change: Trilvano built with the
+#                                   release build's options but lighter optimisation (-O1, which
+#                                   compiles faster) and its whole suite, with sound sessions of
+#                                   40 answers per server; then the pure logic (number words,
+#                                   the registro) built with AddressSanitizer and
+#                                   UndefinedBehaviorSanitizer, which builds beside the suite at
+#                                   a lower priority.
 #   bash tools/prova.sh --completo  everything, as CI runs it: the whole suite in both builds
 #                                   with the long sound sessions (200 answers in the release
 #                                   build), two minutes of random real input for the sanitizer
@@ -45,7 +47,10 @@ fi
 if [[ $completo -eq 1 ]]; then
   risposte=200
 else
-  risposte=60
+  risposte=40
+  # Ten minutes on two cores leave room for one full build only: the same program, optimised
+  # less. The complete run builds as released.
+  configura+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
 fi
 
 passo "release build"
@@ -56,9 +61,10 @@ cmake --build build --parallel "$nuclei"
 cmake -S . -B build-asan "${configura[@]}" -DCMAKE_BUILD_TYPE=Debug -DTRILVANO_SANITIZE=ON >/dev/null
 
 if [[ $completo -eq 0 ]]; then
-  # The sanitizer build of the tests it runs, beside the release tests, which mostly wait on
-  # the X server and the sound server.
-  mapfile -t bersagli < <(ctest --test-dir build -N -L logica | sed -n 's/^ *Test *#[0-9]*: //p')
+  # The sanitizer build of the tests of pure logic (label `nucleo`: no screen, so no build of
+  # the screens' libraries), beside the release tests, which mostly wait on the X server and
+  # the sound server. The complete run gives the sanitizers every test.
+  mapfile -t bersagli < <(ctest --test-dir build -N -L nucleo | sed -n 's/^ *Test *#[0-9]*: //p')
   passo "sanitizer build of ${#bersagli[@]} tests, in the background"
   nice -n 10 cmake --build build-asan --parallel "$nuclei" --target "${bersagli[@]}" \
     >build-asan.log 2>&1 &
@@ -87,8 +93,8 @@ else
     echo "the sanitizer build failed" >&2
     exit 1
   fi
-  passo "sanitizer build: the logic, screen and input tests"
-  (cd build-asan && ctest --output-on-failure --parallel "$nuclei" -L logica) || esito=1
+  passo "sanitizer build: the tests of pure logic"
+  (cd build-asan && ctest --output-on-failure --parallel "$nuclei" -L nucleo) || esito=1
 fi
 
 if [[ $esito -eq 0 ]]; then
