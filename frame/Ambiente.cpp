@@ -5,11 +5,10 @@
 #include "Dialoghi.h"
 
 Ambiente::Ambiente(Casuale &casuale_, Suonatore &suonatore_, Dialoghi &dialoghi_,
-                   Registro &registro_, TestiInformazioni informazioni_,
-                   QString cartellaProgramma_)
+                   Registro &registro_, TestiInformazioni informazioni_, QString cartellaProgramma_)
     : casuale(casuale_), suonatore(suonatore_), dialoghi(dialoghi_), registro(registro_),
-      navigatore(*this),
-      informazioni(std::move(informazioni_)), cartellaProgramma(std::move(cartellaProgramma_))
+      navigatore(*this), informazioni(std::move(informazioni_)),
+      cartellaProgramma(std::move(cartellaProgramma_))
 {
 }
 
