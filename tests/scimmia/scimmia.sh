@@ -232,7 +232,13 @@ verso_un_esercizio() {
     return 0
   fi
   case $schermata in
-    FormAvvio) x mousemove 330 392 click 1 ;;
+    # The screen that "Avvio" opens is read at once: with a class it is "Chi sei?", which the
+    # next random key may leave before the once-a-second check would see it.
+    FormAvvio)
+      x mousemove 330 392 click 1
+      sleep 0.3
+      stato || return 0
+      ;;
     # "Chi sei?" opens with the keyboard on a child, and the keys keep it on one.
     FormBambini) x key Return ;;
     FormMenu) x mousemove ${bottone[$meta]} click 1 ;;
@@ -365,6 +371,11 @@ un_gesto() {
 
 # --- the run ----------------------------------------------------------------------------------
 avvia
+# A child's first touch, "Avvio", and the screen it opens read at once: with a class it is
+# "Chi sei?", which a random Enter would otherwise leave before any check could see it.
+x mousemove 330 392 click 1
+sleep 0.5
+stato || true
 inizio=$SECONDS
 ultimo=$SECONDS
 while ((SECONDS - inizio < durata)); do
