@@ -105,8 +105,16 @@ avvia_server() {
       # 2 s, with the nodes that were late) and a node woken a cycle late (info level); the
       # lines carry the monotonic clock. Its tools show no count of xruns that a script can
       # read, so these lines are the server's account.
+      rm -f "$cartella/pipewire-0"
       PIPEWIRE_DEBUG=2,pw.node:4 "${priorita[@]}" pipewire >"$cartella/pipewire-$avvii.log" 2>&1 &
       server_pid+=($!)
+      # WirePlumber started before the graph's socket exists gives up at once ("Failed to
+      # connect to PipeWire"), and without it no sink ever becomes the default.
+      for _ in $(seq 100); do
+        [[ -S $cartella/pipewire-0 ]] && break
+        sleep 0.1
+      done
+      [[ -S $cartella/pipewire-0 ]] || { cat "$cartella/pipewire-$avvii.log" >&2; fallisci "pipewire did not start"; }
       wireplumber >"$cartella/wireplumber-$avvii.log" 2>&1 &
       server_pid+=($!)
       PIPEWIRE_DEBUG=2,pw.node:3 "${priorita[@]}" pipewire-pulse \
