@@ -4,12 +4,22 @@
 
 #include "Dialoghi.h"
 
+#include <QElapsedTimer>
+
 Ambiente::Ambiente(Casuale &casuale_, Suonatore &suonatore_, Dialoghi &dialoghi_,
                    Registro &registro_, TestiInformazioni informazioni_, QString cartellaProgramma_)
     : casuale(casuale_), suonatore(suonatore_), dialoghi(dialoghi_), registro(registro_),
       navigatore(*this), informazioni(std::move(informazioni_)),
       cartellaProgramma(std::move(cartellaProgramma_))
 {
+    orologio = [] {
+        static const QElapsedTimer partenza = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return partenza.elapsed();
+    };
 }
 
 void MostraInformazioni(Ambiente &ambiente, QWidget *padre)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Impostazioni.h"
 #include "Navigatore.h"
 #include "Stato.h"
 
 #include <QString>
+#include <functional>
 
 class Casuale;
 class Dialoghi;
@@ -33,6 +35,12 @@ public:
     // Who plays, and every answer kept.
     Registro &registro;
     Navigatore navigatore;
+    // The class's settings, read once the first frame is on screen and changed in the
+    // teacher's area; the menu and the frame read them each time they need them.
+    ImpostazioniClasse impostazioni;
+    // Milliseconds on a clock that never goes back (the teacher's gate closes for a minute);
+    // a test sets its own.
+    std::function<qint64()> orologio;
     const TestiInformazioni informazioni;
     // The folder of the executable, without a trailing separator.
     const QString cartellaProgramma;

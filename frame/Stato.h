@@ -17,6 +17,10 @@ struct Stato {
     // One child's turn, from choosing the name to leaving or changing child; without
     // children, one run of the program.
     QUuid sessione = QUuid::createUuid();
+    // The teacher's gate: wrong answers in a row, and until when (on the environment's
+    // clock) it stays closed after the third.
+    int erroriCancello = 0;
+    qint64 cancelloChiusoFinoA = 0;
 };
 
 // A counter stops at the top of its 16-bit range instead of wrapping to a negative number.

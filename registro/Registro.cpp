@@ -615,6 +615,48 @@ struct Registro::Dentro {
         return {};
     }
 
+    QString risposteLocali(const FiltroRisposte &filtro, QList<RigaRegistro> *righe)
+    {
+        righe->clear();
+        apri();
+        if (!scrivibile)
+            return QStringLiteral("il registro non si può leggere");
+        QSqlDatabase db = QSqlDatabase::database(nomeLocale, false);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        QString testo =
+            QStringLiteral("SELECT bambino, sessione, momento, istante, schermata, tipo, domanda, "
+                           "risposta_attesa, risposta_data, giusta, millisecondi FROM risposte "
+                           "WHERE istante >= ?");
+        if (!filtro.bambino.isNull())
+            testo += QStringLiteral(" AND bambino = ?");
+        q.prepare(testo + QStringLiteral(" ORDER BY istante, rowid"));
+        q.addBindValue(filtro.dal);
+        if (!filtro.bambino.isNull())
+            q.addBindValue(SenzaGraffe(filtro.bambino));
+        QString errore;
+        if (!Esegui(q, &errore))
+            return errore;
+        while (q.next()) {
+            RigaRegistro r;
+            const QString bambino = q.value(0).toString();
+            if (!bambino.isEmpty())
+                r.bambino = QUuid::fromString(bambino);
+            r.sessione = QUuid::fromString(q.value(1).toString());
+            r.momento = q.value(2).toString();
+            r.istante = q.value(3).toLongLong();
+            r.schermata = q.value(4).toString();
+            r.tipo = q.value(5).toString();
+            r.domanda = q.value(6).toString();
+            r.rispostaAttesa = q.value(7).toString();
+            r.rispostaData = q.value(8).toString();
+            r.giusta = q.value(9).toInt() != 0;
+            r.millisecondi = q.value(10).toLongLong();
+            righe->append(std::move(r));
+        }
+        return {};
+    }
+
     qint64 inUscita()
     {
         apri();
@@ -964,6 +1006,21 @@ QString Registro::perOgniRisposta(const std::function<void(const QStringList &)>
             return QStringLiteral("il server non risponde");
         return d->archivioServer().perOgniRisposta(riga);
     });
+}
+
+QString Registro::risposte(const FiltroRisposte &filtro, QList<RigaRegistro> *righe)
+{
+    Dentro *d = d_.get();
+    if (!d->conServer()) {
+        righe->clear();
+        if (!d->luogo.server.isEmpty())
+            return ServerInutilizzabile();
+        return d->scrittore.aspetta(
+            [d, &filtro, righe] { return d->risposteLocali(filtro, righe); });
+    }
+    // Not yet read from a school's server.
+    righe->clear();
+    return QStringLiteral("le risposte del server non si possono ancora leggere qui");
 }
 
 void Registro::svuota()

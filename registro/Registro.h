@@ -65,6 +65,18 @@ public:
     QString aggiungiBambino(const QString &nome, const QString &figura = {});
     QString rimuoviBambino(const QString &nome);
 
+    // Renames a child; the new name follows the same rule as a new child's and must be free.
+    QString rinominaBambino(const QString &nome, const QString &nuovoNome);
+    // Gives a child another of FigureBambini(), one that no other child has.
+    QString cambiaFigura(const QString &nome, const QString &figura);
+    // Removes every answer and event of a child; the child stays in the class.
+    QString cancellaRisposte(const QString &nome);
+
+    // The answers that the filter lets through, oldest first, into `righe` (emptied first).
+    // With a server, read from it (everything waiting in the outbox is sent first), so that
+    // a lab's teacher sees every computer's answers; fails when it cannot be reached.
+    QString risposte(const FiltroRisposte &filtro, QList<RigaRegistro> *righe);
+
     // Every answer, oldest first, one call per row with the columns of the CSV export:
     // momento, bambino, sessione, schermata, tipo, domanda, risposta_attesa, risposta_data,
     // esito, millisecondi. Empty string when done, else what went wrong.

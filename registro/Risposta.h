@@ -47,3 +47,30 @@ struct Bambino {
     // Answers kept for this child.
     qint64 risposte = 0;
 };
+
+// One kept answer as the teacher's area reads it. The moment stays the text it was kept as:
+// its first ten characters are the day as the child's computer saw it, and a year of answers
+// is read without parsing a date per row.
+struct RigaRegistro {
+    QUuid bambino;
+    QUuid sessione;
+    // ISO 8601 with its offset: 2026-03-02T09:15:00+01:00.
+    QString momento;
+    // The same moment in milliseconds since 1970 (UTC), for periods and durations.
+    qint64 istante = 0;
+    QString schermata;
+    QString tipo;
+    QString domanda;
+    QString rispostaAttesa;
+    QString rispostaData;
+    bool giusta = false;
+    qint64 millisecondi = 0;
+};
+
+// Which answers to read.
+struct FiltroRisposte {
+    // From this moment on (milliseconds since 1970, UTC, inclusive); 0 for all of them.
+    qint64 dal = 0;
+    // Only this child's; null for every answer, those of nobody included.
+    QUuid bambino;
+};

@@ -31,3 +31,33 @@ QStringList FileImpostazioni();
 
 // Whether the URI (or libpq key=value text) carries a password.
 bool ContienePassword(const QString &uri);
+
+// What a teacher (or a lab's administrator) chose for the class: group [classe] of the same
+// files, the user's winning over the machine's, key by key.
+struct ImpostazioniClasse {
+    // Screens whose menu buttons are not shown ("Form26"); the others keep their places.
+    QStringList nascosti;
+    // `modalita`: true for "attendi" (wait for "avanti"), false for "prosegui".
+    bool attendi = true;
+    bool suoni = true;
+    // The spoken tasks.
+    bool voce = true;
+    // false hides "Esci" from the menu: only the teacher's area ends the program.
+    bool esci = true;
+};
+
+// Reads [classe]. A value that is not one of the allowed ones (a screen not in `schermate`,
+// a mode that is neither "attendi" nor "prosegui", a flag that is not true or false) is
+// ignored: the key keeps the value of the next file, or the default, and `avvisi` gets one
+// line in Italian naming the file, the key and the value (never a child's name: none is there).
+ImpostazioniClasse LeggiImpostazioniClasse(const QStringList &schermate,
+                                           QStringList *avvisi = nullptr);
+// Writes the whole group into the user's file (made readable by its owner only, the folder
+// too), keeping the file's other groups. Empty string when done, else what went wrong.
+QString ScriviImpostazioniClasse(const ImpostazioniClasse &impostazioni);
+
+// The teacher's PIN, salted and hashed (never the PIN itself): key `pin` of [insegnante],
+// the user's file first, then the machine's; empty when none was set.
+QString LeggiPinCifrato();
+// Into the user's file, readable by its owner only.
+QString ScriviPinCifrato(const QString &cifrato);
