@@ -14,7 +14,7 @@ if [[ "${1:-}" == "--prove" ]]; then
     pipewire pipewire-pulse wireplumber dbus-daemon
     dbus at-spi2-core python3-pyatspi
     openbox weston qt6-wayland desktop-file-utils appstream dpkg-dev file lintian ccache
-    postgresql sqlite3)
+    postgresql sqlite3 poppler-utils)
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
   pacchetti+=(clang-14 libclang-rt-14-dev)
 fi
