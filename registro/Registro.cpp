@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTimeZone>
 #include <QVariant>
 
 #include <atomic>
@@ -108,6 +109,71 @@ QString ServerInutilizzabile()
 {
     return QStringLiteral("l'archivio del server non si può usare");
 }
+
+QString NonRisponde(const QString &motivo)
+{
+    return QStringLiteral("il server non risponde (%1)").arg(motivo);
+}
+
+QString NonUnaFigura(const QString &figura)
+{
+    return QStringLiteral("«%1» non è una delle figure").arg(figura);
+}
+
+// A statement with its values bound, run; false, with the reason, when it failed.
+bool Esegui(QSqlQuery &q, const QString &sql, const QVariantList &valori, QString *errore)
+{
+    if (!q.prepare(sql)) {
+        *errore = q.lastError().text();
+        return false;
+    }
+    for (const QVariant &valore : valori)
+        q.addBindValue(valore);
+    return Esegui(q, errore);
+}
+
+// Ends a transaction: kept when all went well and the disk took it, else undone.
+QString Concludi(QSqlDatabase &db, QString errore)
+{
+    if (errore.isEmpty())
+        Esegui(db, QStringLiteral("COMMIT"), &errore);
+    if (!errore.isEmpty())
+        Esegui(db, QStringLiteral("ROLLBACK"));
+    return errore;
+}
+
+// In a transaction: the id of the child whose name folds as `nome`'s, or empty with the
+// reason in `errore`.
+QString IdBambino(QSqlDatabase &db, const QString &nome, QString *errore)
+{
+    QSqlQuery q(db);
+    if (!Esegui(q, QStringLiteral("SELECT id FROM bambini WHERE chiave = ?"), {nome.toCaseFolded()},
+                errore))
+        return {};
+    if (!q.next()) {
+        *errore = NessunBambino(nome);
+        return {};
+    }
+    return q.value(0).toString();
+}
+
+// The uuid a text stands for, parsed once for a run of rows that repeat it (the answers of
+// one session, of one child).
+class UuidDiTesto {
+public:
+    const QUuid &operator()(const QString &testo)
+    {
+        if (testo != testo_) {
+            testo_ = testo;
+            uuid_ = testo.isEmpty() ? QUuid() : QUuid::fromString(testo);
+        }
+        return uuid_;
+    }
+
+private:
+    QString testo_;
+    QUuid uuid_;
+};
 
 } // namespace
 
@@ -537,14 +603,14 @@ struct Registro::Dentro {
         QStringList prese;
         for (const Bambino &b : presenti) {
             if (b.nome.toCaseFolded() == nome.toCaseFolded())
-                return QStringLiteral("c'è già un bambino di nome «%1»").arg(b.nome);
+                return NomeGiaPreso(b.nome);
             prese << b.figura;
         }
         if (!chiesta.isEmpty()) {
             if (!FigureBambini().contains(chiesta))
-                return QStringLiteral("«%1» non è una delle figure").arg(chiesta);
+                return NonUnaFigura(chiesta);
             if (prese.contains(chiesta))
-                return QStringLiteral("la figura %1 è già di un altro bambino").arg(chiesta);
+                return FiguraGiaPresa(chiesta);
             *figura = chiesta;
             return {};
         }
@@ -574,7 +640,7 @@ struct Registro::Dentro {
             id = q.value(0).toString();
         q.finish();
         if (errore.isEmpty() && id.isEmpty())
-            errore = QStringLiteral("nessun bambino di nome «%1»").arg(nome);
+            errore = NessunBambino(nome);
         for (const char *tabella : {"risposte", "eventi", "bambini"}) {
             if (!errore.isEmpty())
                 break;
@@ -588,6 +654,72 @@ struct Registro::Dentro {
         }
         Esegui(db, errore.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
         return errore;
+    }
+
+    // A change of one child in one transaction: `lavoro` gets the file and the child's id.
+    QString cambiaBambino(const QString &nome,
+                          const std::function<QString(QSqlDatabase &, const QString &)> &lavoro)
+    {
+        apri();
+        if (!scrivibile)
+            return QStringLiteral("il registro non si può scrivere");
+        QSqlDatabase db = QSqlDatabase::database(nomeLocale, false);
+        QString errore;
+        if (!Esegui(db, QStringLiteral("BEGIN IMMEDIATE"), &errore))
+            return errore;
+        const QString id = IdBambino(db, nome, &errore);
+        if (errore.isEmpty())
+            errore = lavoro(db, id);
+        return Concludi(db, errore);
+    }
+
+    QString rinominaLocale(const QString &nome, const QString &nuovoNome)
+    {
+        return cambiaBambino(nome, [&nuovoNome](QSqlDatabase &db, const QString &id) {
+            QSqlQuery q(db);
+            QString errore;
+            // The child's own name in other letters ("anna" for "Anna") is no other child's.
+            if (!Esegui(q, QStringLiteral("SELECT nome FROM bambini WHERE chiave = ? AND id <> ?"),
+                        {nuovoNome.toCaseFolded(), id}, &errore))
+                return errore;
+            if (q.next())
+                return NomeGiaPreso(q.value(0).toString());
+            Esegui(q, QStringLiteral("UPDATE bambini SET nome = ?, chiave = ? WHERE id = ?"),
+                   {nuovoNome, nuovoNome.toCaseFolded(), id}, &errore);
+            return errore;
+        });
+    }
+
+    QString cambiaFiguraLocale(const QString &nome, const QString &figura)
+    {
+        return cambiaBambino(nome, [&figura](QSqlDatabase &db, const QString &id) {
+            QSqlQuery q(db);
+            QString errore;
+            if (!Esegui(q, QStringLiteral("SELECT 1 FROM bambini WHERE figura = ? AND id <> ?"),
+                        {figura, id}, &errore))
+                return errore;
+            if (q.next())
+                return FiguraGiaPresa(figura);
+            Esegui(q, QStringLiteral("UPDATE bambini SET figura = ? WHERE id = ?"), {figura, id},
+                   &errore);
+            return errore;
+        });
+    }
+
+    QString cancellaRisposteLocale(const QString &nome)
+    {
+        return cambiaBambino(nome, [](QSqlDatabase &db, const QString &id) {
+            QString errore;
+            for (const char *tabella : {"risposte", "eventi"}) {
+                QSqlQuery q(db);
+                if (!Esegui(q,
+                            QStringLiteral("DELETE FROM %1 WHERE bambino = ?")
+                                .arg(QLatin1String(tabella)),
+                            {id}, &errore))
+                    break;
+            }
+            return errore;
+        });
     }
 
     QString perOgniRispostaLocale(const std::function<void(const QStringList &)> &riga)
@@ -637,12 +769,12 @@ struct Registro::Dentro {
         QString errore;
         if (!Esegui(q, &errore))
             return errore;
+        // Built in place: a year of answers is tens of thousands of rows.
+        UuidDiTesto bambino, sessione;
         while (q.next()) {
-            RigaRegistro r;
-            const QString bambino = q.value(0).toString();
-            if (!bambino.isEmpty())
-                r.bambino = QUuid::fromString(bambino);
-            r.sessione = QUuid::fromString(q.value(1).toString());
+            RigaRegistro &r = righe->emplace_back();
+            r.bambino = bambino(q.value(0).toString());
+            r.sessione = sessione(q.value(1).toString());
             r.momento = q.value(2).toString();
             r.istante = q.value(3).toLongLong();
             r.schermata = q.value(4).toString();
@@ -652,7 +784,6 @@ struct Registro::Dentro {
             r.rispostaData = q.value(8).toString();
             r.giusta = q.value(9).toInt() != 0;
             r.millisecondi = q.value(10).toLongLong();
-            righe->append(std::move(r));
         }
         return {};
     }
@@ -781,12 +912,14 @@ struct Registro::Dentro {
     }
 
     // The moment as written, with its offset, and the instant it stands for.
+    // The text holds whole seconds: the instant keeps the milliseconds, which periods and the
+    // server's order need.
     static QDateTime Momento(const QString &testo, qint64 istante)
     {
-        QDateTime momento = QDateTime::fromString(testo, Qt::ISODate);
-        if (!momento.isValid())
-            momento = QDateTime::fromMSecsSinceEpoch(istante);
-        return momento;
+        const QDateTime scritto = QDateTime::fromString(testo, Qt::ISODate);
+        if (!scritto.isValid())
+            return QDateTime::fromMSecsSinceEpoch(istante);
+        return QDateTime::fromMSecsSinceEpoch(istante, QTimeZone(scritto.offsetFromUtc()));
     }
 
     // The server's class, kept in the file for a start without the server.
@@ -821,6 +954,54 @@ struct Registro::Dentro {
         }
         Esegui(db, QStringLiteral("COMMIT"));
         return {};
+    }
+
+    // The answers and events of a child that still wait here, once the server's are gone: they
+    // would otherwise bring back what the teacher cleared.
+    QString cancellaDaUscitaDi(const QUuid &bambino)
+    {
+        QSqlDatabase db = fileDelPostino();
+        if (!db.isOpen())
+            return QStringLiteral("le risposte in attesa in questo computer non si possono "
+                                  "cancellare");
+        QString errore;
+        if (!Esegui(db, QStringLiteral("BEGIN IMMEDIATE"), &errore))
+            return errore;
+        for (const char *tabella : {"uscita_risposte", "uscita_eventi"}) {
+            QSqlQuery q(db);
+            if (!Esegui(
+                    q,
+                    QStringLiteral("DELETE FROM %1 WHERE bambino = ?").arg(QLatin1String(tabella)),
+                    {SenzaGraffe(bambino)}, &errore))
+                break;
+        }
+        return Concludi(db, errore);
+    }
+
+    // `azione` on the server, then the class copied again for a start without it.
+    QString sulServer(const std::function<QString(ArchivioServer &)> &azione)
+    {
+        QString errore = archivioServer().apri();
+        if (!errore.isEmpty()) {
+            serverRaggiunto = false;
+            return NonRisponde(errore);
+        }
+        errore = azione(archivioServer());
+        if (errore.isEmpty())
+            aggiornaClasse();
+        return errore;
+    }
+
+    // A change of the class: on the file, or on the server when it is the archive.
+    QString cambiaClasse(const std::function<QString()> &locale,
+                         const std::function<QString(ArchivioServer &)> &remoto)
+    {
+        if (!conServer()) {
+            if (!luogo.server.isEmpty())
+                return ServerInutilizzabile();
+            return scrittore.aspetta(locale);
+        }
+        return postino->aspetta([this, &remoto] { return sulServer(remoto); });
     }
 
     // Each turn of the postman: what waits goes; the class is refreshed now and then.
@@ -991,6 +1172,52 @@ QString Registro::rimuoviBambino(const QString &nome)
     });
 }
 
+QString Registro::rinominaBambino(const QString &nome, const QString &nuovoNome)
+{
+    QString motivo;
+    const std::optional<QString> vecchio = NomeBambino(nome, &motivo);
+    if (!vecchio)
+        return motivo;
+    const std::optional<QString> nuovo = NomeBambino(nuovoNome, &motivo);
+    if (!nuovo)
+        return motivo;
+    Dentro *d = d_.get();
+    return d->cambiaClasse([&] { return d->rinominaLocale(*vecchio, *nuovo); },
+                           [&](ArchivioServer &a) { return a.rinominaBambino(*vecchio, *nuovo); });
+}
+
+QString Registro::cambiaFigura(const QString &nome, const QString &figura)
+{
+    QString motivo;
+    const std::optional<QString> pulito = NomeBambino(nome, &motivo);
+    if (!pulito)
+        return motivo;
+    if (!FigureBambini().contains(figura))
+        return NonUnaFigura(figura);
+    Dentro *d = d_.get();
+    return d->cambiaClasse([&] { return d->cambiaFiguraLocale(*pulito, figura); },
+                           [&](ArchivioServer &a) { return a.cambiaFigura(*pulito, figura); });
+}
+
+QString Registro::cancellaRisposte(const QString &nome)
+{
+    QString motivo;
+    const std::optional<QString> pulito = NomeBambino(nome, &motivo);
+    if (!pulito)
+        return motivo;
+    Dentro *d = d_.get();
+    // The child's answers still queued for the outbox reach it first, and go with the rest.
+    svuota();
+    return d->cambiaClasse([&] { return d->cancellaRisposteLocale(*pulito); },
+                           [&](ArchivioServer &a) {
+                               QUuid bambino;
+                               QString errore = a.cancellaRisposte(*pulito, &bambino);
+                               if (errore.isEmpty())
+                                   errore = d->cancellaDaUscitaDi(bambino);
+                               return errore;
+                           });
+}
+
 QString Registro::perOgniRisposta(const std::function<void(const QStringList &)> &riga)
 {
     Dentro *d = d_.get();
@@ -1011,16 +1238,31 @@ QString Registro::perOgniRisposta(const std::function<void(const QStringList &)>
 QString Registro::risposte(const FiltroRisposte &filtro, QList<RigaRegistro> *righe)
 {
     Dentro *d = d_.get();
+    righe->clear();
     if (!d->conServer()) {
-        righe->clear();
         if (!d->luogo.server.isEmpty())
             return ServerInutilizzabile();
         return d->scrittore.aspetta(
             [d, &filtro, righe] { return d->risposteLocali(filtro, righe); });
     }
-    // Not yet read from a school's server.
-    righe->clear();
-    return QStringLiteral("le risposte del server non si possono ancora leggere qui");
+    svuota();
+    return d->postino->aspetta([d, &filtro, righe]() -> QString {
+        QString errore = d->archivioServer().apri();
+        if (!errore.isEmpty()) {
+            d->serverRaggiunto = false;
+            return NonRisponde(errore);
+        }
+        // What still waits goes first, so that this computer's last answers are among them.
+        if (!d->spedisci())
+            return QStringLiteral("il server non risponde: le risposte in attesa in questo "
+                                  "computer non sono partite");
+        errore = d->archivioServer().risposte(filtro, righe);
+        if (!errore.isEmpty()) {
+            righe->clear();
+            return QStringLiteral("le risposte del server non si possono leggere (%1)").arg(errore);
+        }
+        return {};
+    });
 }
 
 void Registro::svuota()

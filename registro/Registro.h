@@ -65,11 +65,14 @@ public:
     QString aggiungiBambino(const QString &nome, const QString &figura = {});
     QString rimuoviBambino(const QString &nome);
 
-    // Renames a child; the new name follows the same rule as a new child's and must be free.
+    // These three as the two above: each in one transaction, on the server when it is the
+    // archive. Renames a child; the new name follows the same rule as a new child's and must
+    // be free (the child's own in other letters is: "anna" for "Anna").
     QString rinominaBambino(const QString &nome, const QString &nuovoNome);
     // Gives a child another of FigureBambini(), one that no other child has.
     QString cambiaFigura(const QString &nome, const QString &figura);
-    // Removes every answer and event of a child; the child stays in the class.
+    // Removes every answer and event of a child (with a server, also those still waiting in
+    // this computer's outbox); the child stays in the class.
     QString cancellaRisposte(const QString &nome);
 
     // The answers that the filter lets through, oldest first, into `righe` (emptied first).

@@ -819,3 +819,202 @@ QString ArchivioServer::perOgniRisposta(const std::function<void(const QStringLi
         },
         &consegnato);
 }
+
+QString NessunBambino(const QString &nome)
+{
+    return QStringLiteral("nessun bambino di nome «%1»").arg(nome);
+}
+
+QString NomeGiaPreso(const QString &nome)
+{
+    return QStringLiteral("c'è già un bambino di nome «%1»").arg(nome);
+}
+
+QString FiguraGiaPresa(const QString &figura)
+{
+    return QStringLiteral("la figura %1 è già di un altro bambino").arg(figura);
+}
+
+namespace {
+
+// In a transaction: the id of the child whose name folds as `nome`'s, locked until the end,
+// or empty with NessunBambino in `errore`.
+QString BambinoBloccato(QSqlQuery &query, const QString &nome, QString *errore)
+{
+    *errore = Esegui(query,
+                     QStringLiteral("SELECT CAST(id AS text) FROM bambini WHERE chiave = ? "
+                                    "FOR UPDATE"),
+                     {Chiave(Testo(nome))});
+    if (!errore->isEmpty())
+        return {};
+    if (!query.next()) {
+        *errore = NessunBambino(nome);
+        return {};
+    }
+    return query.value(0).toString();
+}
+
+} // namespace
+
+QString ArchivioServer::rinominaBambino(const QString &nome, const QString &nuovoNome)
+{
+    const QString nuovo = Testo(nuovoNome);
+    return ConServer(nome_, parametri_, [&](QSqlDatabase &db) -> QString {
+        QSqlQuery query(db);
+        Transazione transazione(db);
+        QString errore = transazione.errore();
+        if (!errore.isEmpty())
+            return errore;
+        const QString id = BambinoBloccato(query, nome, &errore);
+        if (!errore.isEmpty())
+            return errore;
+        // The child's own name in other letters ("anna" for "Anna") is no other child's.
+        errore = Esegui(query,
+                        QStringLiteral("SELECT nome FROM bambini WHERE chiave = ? AND "
+                                       "id <> CAST(? AS uuid)"),
+                        {Chiave(nuovo), id});
+        if (!errore.isEmpty())
+            return errore;
+        if (query.next())
+            return NomeGiaPreso(query.value(0).toString());
+        errore = Esegui(query,
+                        QStringLiteral("UPDATE bambini SET nome = ?, chiave = ? "
+                                       "WHERE id = CAST(? AS uuid)"),
+                        {nuovo, Chiave(nuovo), id});
+        // Another computer gave the name to a child a moment ago.
+        if (!errore.isEmpty() && query.lastError().nativeErrorCode() == u"23505")
+            return NomeGiaPreso(nuovo);
+        if (!errore.isEmpty())
+            return errore;
+        return transazione.conferma();
+    });
+}
+
+QString ArchivioServer::cambiaFigura(const QString &nome, const QString &figura)
+{
+    const QString scelta = Testo(figura);
+    return ConServer(nome_, parametri_, [&](QSqlDatabase &db) -> QString {
+        QSqlQuery query(db);
+        Transazione transazione(db);
+        QString errore = transazione.errore();
+        if (!errore.isEmpty())
+            return errore;
+        const QString id = BambinoBloccato(query, nome, &errore);
+        if (!errore.isEmpty())
+            return errore;
+        errore = Esegui(query,
+                        QStringLiteral("SELECT 1 FROM bambini WHERE figura = ? AND "
+                                       "id <> CAST(? AS uuid)"),
+                        {scelta, id});
+        if (!errore.isEmpty())
+            return errore;
+        if (query.next())
+            return FiguraGiaPresa(scelta);
+        errore = Esegui(query,
+                        QStringLiteral("UPDATE bambini SET figura = ? WHERE id = CAST(? AS uuid)"),
+                        {scelta, id});
+        if (!errore.isEmpty() && query.lastError().nativeErrorCode() == u"23505")
+            return FiguraGiaPresa(scelta);
+        if (!errore.isEmpty())
+            return errore;
+        return transazione.conferma();
+    });
+}
+
+QString ArchivioServer::cancellaRisposte(const QString &nome, QUuid *bambino)
+{
+    return ConServer(nome_, parametri_, [&](QSqlDatabase &db) -> QString {
+        QSqlQuery query(db);
+        Transazione transazione(db);
+        QString errore = transazione.errore();
+        if (!errore.isEmpty())
+            return errore;
+        // Locked, so that a removal at this moment on another computer waits for the end.
+        const QString id = BambinoBloccato(query, nome, &errore);
+        if (!errore.isEmpty())
+            return errore;
+        for (const char *tabella : {"risposte", "eventi"}) {
+            errore = Esegui(query,
+                            QStringLiteral("DELETE FROM %1 WHERE bambino = CAST(? AS uuid)")
+                                .arg(QLatin1String(tabella)),
+                            {id});
+            if (!errore.isEmpty())
+                return errore;
+        }
+        errore = transazione.conferma();
+        if (errore.isEmpty() && bambino)
+            *bambino = QUuid::fromString(id);
+        return errore;
+    });
+}
+
+QString ArchivioServer::risposte(const FiltroRisposte &filtro, QList<RigaRegistro> *righe)
+{
+    // The moment as the answering computer showed it, written by the server: the same text as
+    // the export's, without a date to build here for each of a year's rows.
+    QString sql = QStringLiteral(
+        R"(SELECT CAST(r.bambino AS text), CAST(r.sessione AS text),
+             to_char(r.momento AT TIME ZONE 'UTC' + r.scarto * interval '1 second',
+                     'YYYY-MM-DD"T"HH24:MI:SS')
+               || CASE WHEN r.scarto < 0 THEN '-' ELSE '+' END
+               || to_char(abs(r.scarto) / 3600, 'FM00') || ':'
+               || to_char(abs(r.scarto) / 60 % 60, 'FM00'),
+             CAST(floor(extract(epoch FROM r.momento) * 1000) AS bigint),
+             r.schermata, r.tipo, r.domanda, r.risposta_attesa, r.risposta_data, r.giusta,
+             r.millisecondi
+           FROM risposte r)");
+    QStringList condizioni;
+    QVariantList valori;
+    if (filtro.dal != 0) {
+        condizioni << QStringLiteral("r.momento >= CAST(? AS timestamptz)");
+        valori << QDateTime::fromMSecsSinceEpoch(filtro.dal, Qt::UTC).toString(Qt::ISODateWithMs);
+    }
+    if (!filtro.bambino.isNull()) {
+        condizioni << QStringLiteral("r.bambino = CAST(? AS uuid)");
+        valori << Uuid(filtro.bambino);
+    }
+    if (!condizioni.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY r.momento NULLS FIRST, r.id");
+    return ConServer(nome_, parametri_, [&](QSqlDatabase &db) -> QString {
+        // A second try after a lost connection starts again from the first row.
+        righe->clear();
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        const QString errore = Esegui(query, sql, valori);
+        if (!errore.isEmpty())
+            return errore;
+        // Runs of answers share their child and session: each text is read as a uuid once.
+        QString ultimoBambino, ultimaSessione;
+        QUuid bambino, sessione;
+        while (query.next()) {
+            RigaRegistro &r = righe->emplace_back();
+            const QString b = query.value(0).toString();
+            if (b != ultimoBambino) {
+                ultimoBambino = b;
+                bambino = b.isEmpty() ? QUuid() : QUuid::fromString(b);
+            }
+            r.bambino = bambino;
+            const QString s = query.value(1).toString();
+            if (s != ultimaSessione) {
+                ultimaSessione = s;
+                sessione = s.isEmpty() ? QUuid() : QUuid::fromString(s);
+            }
+            r.sessione = sessione;
+            r.momento = query.value(2).toString();
+            r.istante = query.value(3).toLongLong();
+            r.schermata = query.value(4).toString();
+            r.tipo = query.value(5).toString();
+            r.domanda = query.value(6).toString();
+            r.rispostaAttesa = query.value(7).toString();
+            r.rispostaData = query.value(8).toString();
+            r.giusta = query.value(9).toBool();
+            r.millisecondi = query.value(10).toLongLong();
+        }
+        if (query.lastError().isValid()) {
+            righe->clear();
+            return Motivo(query.lastError());
+        }
+        return {};
+    });
+}

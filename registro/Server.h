@@ -24,6 +24,12 @@ struct ParametriServer {
 // nullopt, with the reason in Italian, when the text is not a URI that this program can use.
 std::optional<ParametriServer> LeggiUriServer(const QString &uri, QString *errore = nullptr);
 
+// What the registro says, on the file as on the server, when no child has a name, or when a
+// name or a picture is another child's: the teacher reads the same words from either archive.
+QString NessunBambino(const QString &nome);
+QString NomeGiaPreso(const QString &nome);
+QString FiguraGiaPresa(const QString &figura);
+
 // One connection to the server, used by one thread only (a Qt SQL connection belongs to the
 // thread that opened it). Every call returns at once when the server cannot be reached: a
 // short connect timeout, and a failed call leaves the connection closed for the next try.
@@ -44,6 +50,14 @@ public:
     QString rimuoviBambino(const QString &nome);
     // As Registro::perOgniRisposta.
     QString perOgniRisposta(const std::function<void(const QStringList &)> &riga);
+    // Each in one transaction, the child found by the name folded; the new name and picture
+    // already checked by the caller (NomeBambino, FigureBambini) and checked here to be free.
+    QString rinominaBambino(const QString &nome, const QString &nuovoNome);
+    QString cambiaFigura(const QString &nome, const QString &figura);
+    // Every answer and event of the child; the child stays. `bambino` gets the child's id.
+    QString cancellaRisposte(const QString &nome, QUuid *bambino = nullptr);
+    // As Registro::risposte, in one forward-only query: oldest first, then by id.
+    QString risposte(const FiltroRisposte &filtro, QList<RigaRegistro> *righe);
 
 private:
     ParametriServer parametri_;

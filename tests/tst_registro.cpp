@@ -230,6 +230,56 @@ QString Mostra(const Scrittura &s)
         .arg(s.avvisi.join(QLatin1String(" | ")), s.errori.left(600));
 }
 
+// A class of three with answers: Anna (2 answers, 1 event), Luca (1 answer), Nicolò (none),
+// and one answer of nobody. Pictures: the first three of the list, in that order.
+struct TreBambini {
+    QMap<QString, QUuid> id;
+};
+
+TreBambini FaiTreBambini(Registro &registro)
+{
+    TreBambini classe;
+    const QStringList nomi = {QStringLiteral("Anna"), QStringLiteral("Luca"),
+                              QStringLiteral("Nicolò")};
+    for (int i = 0; i < nomi.size(); ++i) {
+        if (!registro.aggiungiBambino(nomi[i], FigureBambini().at(i)).isEmpty())
+            return {};
+    }
+    for (const Bambino &b : registro.bambini())
+        classe.id.insert(b.nome, b.id);
+    const QUuid sessione = QUuid::createUuid();
+    for (const auto &[nome, numero] : {std::pair{"Anna", 1}, {"Anna", 2}, {"Luca", 3}, {"", 4}}) {
+        Risposta r = UnaRisposta(numero);
+        r.bambino = classe.id.value(QString::fromUtf8(nome));
+        r.sessione = sessione;
+        registro.tieni(r);
+    }
+    Evento azzera;
+    azzera.momento = QDateTime::currentDateTime();
+    azzera.bambino = classe.id.value(QStringLiteral("Anna"));
+    azzera.sessione = sessione;
+    azzera.schermata = QStringLiteral("Form4");
+    azzera.nome = QStringLiteral("azzera");
+    registro.tieni(azzera);
+    registro.svuota();
+    return classe;
+}
+
+// The class as "name picture answers", in the registro's order.
+QStringList Descrizione(Registro &registro)
+{
+    QStringList righe;
+    for (const Bambino &b : registro.bambini())
+        righe << QStringLiteral("%1 %2 %3").arg(b.nome, b.figura).arg(b.risposte);
+    return righe;
+}
+
+// An error for the teacher: Italian, starting in lower case as every other of the registro.
+bool ErroreComeGliAltri(const QString &errore)
+{
+    return !errore.isEmpty() && !errore.at(0).isUpper();
+}
+
 QString Virgolette(const QString &testo)
 {
     return QLatin1Char('\'') + QString(testo).replace(u'\'', QLatin1String("'\\''")) +
@@ -263,6 +313,13 @@ private slots:
     void nomiDoppi();
     void figure();
     void rimuovereToglieLeRisposte();
+    void rinomina_data();
+    void rinomina();
+    void cambiaFigura_data();
+    void cambiaFigura();
+    void cancellaRisposte();
+    void risposte_data();
+    void risposte();
     void chiusuraScriveTutto();
     void dueRegistriInsieme();
     void solaLettura_data();
@@ -745,6 +802,265 @@ void TestRegistro::rimuovereToglieLeRisposte()
     QCOMPARE(righe.size(), 4);
     for (const QStringList &r : righe)
         QVERIFY(r[1] != QLatin1String("D'Amico"));
+}
+
+void TestRegistro::rinomina_data()
+{
+    QTest::addColumn<QString>("chi");
+    QTest::addColumn<QString>("nuovo");
+    // The class afterwards ("name picture answers"); empty when the rename is refused.
+    QTest::addColumn<QStringList>("dopo");
+
+    const QString f0 = FigureBambini().at(0), f1 = FigureBambini().at(1),
+                  f2 = FigureBambini().at(2);
+    const auto classe = [&](const QString &anna, const QString &nicolo = QStringLiteral("Nicolò")) {
+        QStringList c = {anna + u' ' + f0 + QStringLiteral(" 2"),
+                         QStringLiteral("Luca ") + f1 + QStringLiteral(" 1"),
+                         nicolo + u' ' + f2 + QStringLiteral(" 0")};
+        std::sort(c.begin(), c.end(), [](const QString &a, const QString &b) {
+            return a.toCaseFolded() < b.toCaseFolded();
+        });
+        return c;
+    };
+    QTest::newRow("a free name") << "Anna"
+                                 << "Bea" << classe(QStringLiteral("Bea"));
+    QTest::newRow("the child found whatever the case") << "ANNA"
+                                                       << "Bea" << classe(QStringLiteral("Bea"));
+    QTest::newRow("own name in small letters") << "Anna"
+                                               << "anna" << classe(QStringLiteral("anna"));
+    QTest::newRow("own name, capitals and a decomposed accent")
+        << "Nicolò"
+        << "NICOLO\u0300" << classe(QStringLiteral("Anna"), QStringLiteral("NICOLÒ"));
+    QTest::newRow("own name as it is") << "Anna"
+                                       << "Anna" << classe(QStringLiteral("Anna"));
+    QTest::newRow("spaces at the ends go") << "Anna"
+                                           << "  Anna Maria " << classe("Anna Maria");
+    QTest::newRow("a statement is a name")
+        << "Anna"
+        << "Ana'); DROP TABLE bambini; --" << classe("Ana'); DROP TABLE bambini; --");
+    QTest::newRow("another child's name") << "Anna"
+                                          << "Luca" << QStringList();
+    QTest::newRow("another child's name in capitals") << "Anna"
+                                                      << "LUCA" << QStringList();
+    QTest::newRow("another child's name, decomposed accent") << "Anna"
+                                                             << "nicolo\u0300" << QStringList();
+    QTest::newRow("a child not in the class") << "Zeno"
+                                              << "Bea" << QStringList();
+    QTest::newRow("empty") << "Anna"
+                           << "" << QStringList();
+    QTest::newRow("only spaces") << "Anna"
+                                 << "   " << QStringList();
+    QTest::newRow("41 characters") << "Anna" << QString(41, u'a') << QStringList();
+    QTest::newRow("a new line") << "Anna"
+                                << "Anna\nBea" << QStringList();
+    QTest::newRow("an invisible mark") << "Anna"
+                                       << "Bea\u200b" << QStringList();
+}
+
+void TestRegistro::rinomina()
+{
+    QFETCH(QString, chi);
+    QFETCH(QString, nuovo);
+    QFETCH(QStringList, dopo);
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(NomeFile);
+    QStringList prima;
+    {
+        Registro registro({file, {}, 0});
+        const TreBambini classe = FaiTreBambini(registro);
+        QCOMPARE(classe.id.size(), 3);
+        prima = Descrizione(registro);
+        const QString esito = registro.rinominaBambino(chi, nuovo);
+        if (dopo.isEmpty()) {
+            QVERIFY2(ErroreComeGliAltri(esito), qPrintable(esito));
+            QCOMPARE(Descrizione(registro), prima);
+            return;
+        }
+        QCOMPARE(esito, QString());
+        // The same child: the same id, picture and answers, under the new name.
+        QCOMPARE(registro.bambini().size(), 3);
+        for (const Bambino &b : registro.bambini())
+            QVERIFY(classe.id.values().contains(b.id));
+    }
+    // Kept in the file.
+    Registro registro({file, {}, 0});
+    QCOMPARE(Descrizione(registro), dopo);
+    // The new name is taken in any letters, and the old one, when it was another, is free.
+    QVERIFY(!registro.aggiungiBambino(nuovo.toUpper()).isEmpty());
+    if (NomeBambino(chi)->toCaseFolded() != NomeBambino(nuovo)->toCaseFolded())
+        QCOMPARE(registro.aggiungiBambino(chi), QString());
+}
+
+void TestRegistro::cambiaFigura_data()
+{
+    QTest::addColumn<QString>("chi");
+    QTest::addColumn<QString>("figura");
+    // Anna's picture afterwards; empty when the change is refused.
+    QTest::addColumn<QString>("diAnna");
+
+    const QStringList &f = FigureBambini();
+    QTest::newRow("a free picture") << "Anna" << f.at(5) << f.at(5);
+    QTest::newRow("the last of the list") << "Anna" << f.last() << f.last();
+    QTest::newRow("the child found whatever the case") << "anna" << f.at(5) << f.at(5);
+    QTest::newRow("own picture again") << "Anna" << f.at(0) << f.at(0);
+    QTest::newRow("another child's picture") << "Anna" << f.at(1) << QString();
+    QTest::newRow("not one of the pictures") << "Anna"
+                                             << "A" << QString();
+    QTest::newRow("no picture") << "Anna"
+                                << "" << QString();
+    QTest::newRow("two pictures together") << "Anna" << f.at(5) + f.at(6) << QString();
+    QTest::newRow("a picture with a space") << "Anna" << f.at(5) + u' ' << QString();
+    QTest::newRow("a child not in the class") << "Zeno" << f.at(5) << QString();
+}
+
+void TestRegistro::cambiaFigura()
+{
+    QFETCH(QString, chi);
+    QFETCH(QString, figura);
+    QFETCH(QString, diAnna);
+    QTemporaryDir cartella;
+    Registro registro({cartella.filePath(NomeFile), {}, 0});
+    QCOMPARE(FaiTreBambini(registro).id.size(), 3);
+    const QStringList prima = Descrizione(registro);
+    const QString esito = registro.cambiaFigura(chi, figura);
+    if (diAnna.isEmpty()) {
+        QVERIFY2(ErroreComeGliAltri(esito), qPrintable(esito));
+        QCOMPARE(Descrizione(registro), prima);
+        return;
+    }
+    QCOMPARE(esito, QString());
+    QStringList atteso = prima;
+    atteso[0] = QStringLiteral("Anna %1 2").arg(diAnna);
+    QCOMPARE(Descrizione(registro), atteso);
+    // The old picture is free again for another child.
+    if (diAnna != FigureBambini().at(0)) {
+        QCOMPARE(registro.cambiaFigura(QStringLiteral("Luca"), FigureBambini().at(0)), QString());
+        QVERIFY(!registro.aggiungiBambino(QStringLiteral("Zeno"), diAnna).isEmpty());
+    }
+}
+
+void TestRegistro::cancellaRisposte()
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(NomeFile);
+    Registro registro({file, {}, 0});
+    const TreBambini classe = FaiTreBambini(registro);
+    QCOMPARE(classe.id.size(), 3);
+    const QString anna = classe.id.value(QStringLiteral("Anna")).toString(QUuid::WithoutBraces);
+    const QStringList prima = Descrizione(registro);
+
+    QVERIFY(ErroreComeGliAltri(registro.cancellaRisposte(QStringLiteral("Zeno"))));
+    QVERIFY(ErroreComeGliAltri(registro.cancellaRisposte(QString())));
+    QCOMPARE(Descrizione(registro), prima);
+
+    QCOMPARE(registro.cancellaRisposte(QStringLiteral("ANNA")), QString());
+    // Anna stays, with her picture and none of her answers; the others keep theirs, and so do
+    // the answers of nobody.
+    QStringList atteso = prima;
+    atteso[0].replace(QStringLiteral(" 2"), QStringLiteral(" 0"));
+    QCOMPARE(Descrizione(registro), atteso);
+    QStringList chi;
+    for (const QStringList &riga : Righe(registro))
+        chi << riga[1];
+    QCOMPARE(chi, (QStringList{QStringLiteral("Luca"), QString()}));
+    {
+        Connessione c(file, true);
+        QCOMPARE(
+            c.valore(QStringLiteral("SELECT count(*) FROM eventi WHERE bambino = '%1'").arg(anna)),
+            QStringLiteral("0"));
+        QCOMPARE(c.valore(QStringLiteral("SELECT count(*) FROM risposte")), QStringLiteral("2"));
+    }
+    // Nothing left to clear is no fault, and she plays on.
+    QCOMPARE(registro.cancellaRisposte(QStringLiteral("Anna")), QString());
+    Risposta r = UnaRisposta(7);
+    r.bambino = classe.id.value(QStringLiteral("Anna"));
+    registro.tieni(r);
+    QCOMPARE(Descrizione(registro).at(0), QStringLiteral("Anna %1 1").arg(FigureBambini().at(0)));
+}
+
+void TestRegistro::risposte_data()
+{
+    // Milliseconds after the first answer; -1 for every answer (0 in the filter).
+    QTest::addColumn<qint64>("dopo");
+    QTest::addColumn<QString>("chi");
+    // The answers read, by their question, in order.
+    QTest::addColumn<QStringList>("lette");
+
+    QTest::newRow("every answer, those of nobody too")
+        << qint64(-1) << "" << QStringList{"a1", "n1", "l1", "a2", "a3", "n2"};
+    QTest::newRow("from the first answer's moment")
+        << qint64(0) << "" << QStringList{"a1", "n1", "l1", "a2", "a3", "n2"};
+    QTest::newRow("from an answer's moment, to the millisecond")
+        << qint64(60000) << "" << QStringList{"a2", "a3", "n2"};
+    QTest::newRow("one millisecond later") << qint64(60001) << "" << QStringList{"n2"};
+    QTest::newRow("one child") << qint64(-1) << "Anna" << QStringList{"a1", "a2", "a3"};
+    QTest::newRow("one child from a moment") << qint64(1) << "Anna" << QStringList{"a2", "a3"};
+    QTest::newRow("another child") << qint64(-1) << "Luca" << QStringList{"l1"};
+    QTest::newRow("a child with no answers") << qint64(-1) << "Nicolò" << QStringList();
+    QTest::newRow("a child not in the class") << qint64(-1) << "Zeno" << QStringList();
+    QTest::newRow("after every answer") << qint64(3600000) << "" << QStringList();
+}
+
+void TestRegistro::risposte()
+{
+    QFETCH(qint64, dopo);
+    QFETCH(QString, chi);
+    QFETCH(QStringList, lette);
+    QTemporaryDir cartella;
+    Registro registro({cartella.filePath(NomeFile), {}, 0});
+    for (const QString &nome :
+         {QStringLiteral("Anna"), QStringLiteral("Luca"), QStringLiteral("Nicolò")})
+        QCOMPARE(registro.aggiungiBambino(nome), QString());
+    QMap<QString, QUuid> id;
+    for (const Bambino &b : registro.bambini())
+        id.insert(b.nome, b.id);
+    id.insert(QStringLiteral("Zeno"), QUuid::createUuid());
+
+    // A morning in Rome, kept in another order than it happened; a2 and a3 share their moment.
+    const QDateTime primo(QDate(2026, 3, 2), QTime(9, 0, 0, 250), QTimeZone(3600));
+    const QUuid sessione = QUuid::createUuid();
+    QMap<QString, Risposta> date;
+    for (const auto &[domanda, bambino, ms] : {std::tuple{"a2", "Anna", 60000},
+                                               {"n2", "", 120000},
+                                               {"a1", "Anna", 0},
+                                               {"l1", "Luca", 2000},
+                                               {"a3", "Anna", 60000},
+                                               {"n1", "", 1000}}) {
+        Risposta r = UnaRisposta(ms);
+        r.momento = primo.addMSecs(ms);
+        r.bambino = id.value(QString::fromUtf8(bambino));
+        r.sessione = sessione;
+        r.domanda = QString::fromUtf8(domanda);
+        r.tipo = QStringLiteral("somma");
+        r.rispostaData = QStringLiteral("«%1»").arg(ms);
+        r.giusta = ms % 2000 == 0;
+        registro.tieni(r);
+        date.insert(r.domanda, r);
+    }
+
+    const FiltroRisposte filtro{dopo < 0 ? 0 : primo.toMSecsSinceEpoch() + dopo, id.value(chi)};
+    // Whatever the list held is gone.
+    QList<RigaRegistro> righe(1);
+    QCOMPARE(registro.risposte(filtro, &righe), QString());
+    QStringList domande;
+    for (const RigaRegistro &r : std::as_const(righe)) {
+        domande << r.domanda;
+        // Every column as it was given.
+        const Risposta &data = date[r.domanda];
+        QCOMPARE(r.bambino, data.bambino);
+        QCOMPARE(r.sessione, data.sessione);
+        QCOMPARE(r.momento, MomentoIso(data.momento));
+        QCOMPARE(r.istante, data.momento.toMSecsSinceEpoch());
+        QCOMPARE(r.schermata, data.schermata);
+        QCOMPARE(r.tipo, data.tipo);
+        QCOMPARE(r.rispostaAttesa, data.rispostaAttesa);
+        QCOMPARE(r.rispostaData, data.rispostaData);
+        QCOMPARE(r.giusta, data.giusta);
+        QCOMPARE(r.millisecondi, data.millisecondi);
+    }
+    QCOMPARE(domande, lette);
+    if (!righe.isEmpty() && righe[0].domanda == u"a1")
+        QCOMPARE(righe[0].momento, QStringLiteral("2026-03-02T09:00:00+01:00"));
 }
 
 void TestRegistro::chiusuraScriveTutto()

@@ -107,6 +107,107 @@ bool Pronto(const std::future<QString> &futuro)
     return futuro.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+// The class as "name picture answers", in the order of the names folded.
+QStringList Descrizione(Registro &registro)
+{
+    QStringList righe;
+    for (const Bambino &b : registro.bambini())
+        righe << QStringLiteral("%1 %2 %3").arg(b.nome, b.figura).arg(b.risposte);
+    std::sort(righe.begin(), righe.end(), [](const QString &a, const QString &b) {
+        return a.toCaseFolded() < b.toCaseFolded();
+    });
+    return righe;
+}
+
+// Anna (the first picture, two answers and an event) and Luca (the second, one answer), and
+// an answer of nobody. The children's ids by name.
+QMap<QString, QUuid> DueBambini(Registro &registro)
+{
+    QMap<QString, QUuid> id;
+    if (!registro.aggiungiBambino(QStringLiteral("Anna"), FigureBambini().at(0)).isEmpty() ||
+        !registro.aggiungiBambino(QStringLiteral("Luca"), FigureBambini().at(1)).isEmpty())
+        return id;
+    for (const Bambino &b : registro.bambini())
+        id.insert(b.nome, b.id);
+    const QUuid sessione = QUuid::createUuid();
+    for (const auto &[nome, n] : {std::pair{"Anna", 1}, {"Anna", 2}, {"Luca", 3}, {"", 4}}) {
+        Risposta r = UnaRisposta(id.value(QString::fromUtf8(nome)), sessione, n);
+        registro.tieni(r);
+    }
+    registro.tieni(UnEvento(id.value(QStringLiteral("Anna")), sessione));
+    registro.svuota();
+    return id;
+}
+
+// Answers and events put straight into a registro's outbox, as if they had been given while
+// the server was away: the registro's postman, which last found the server there, does not
+// look at the outbox again for half a minute unless asked.
+bool MettiInUscita(const QString &file, const QList<Risposta> &risposte,
+                   const QList<Evento> &eventi = {})
+{
+    const QString nome = QUuid::createUuid().toString();
+    bool fatto = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        fatto = db.open();
+        const auto uuid = [](const QUuid &id) {
+            return id.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                               : QVariant(id.toString(QUuid::WithoutBraces));
+        };
+        for (const Risposta &r : risposte) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral(
+                "INSERT INTO uscita_risposte (id, momento, istante, bambino, sessione, schermata, "
+                "tipo, domanda, risposta_attesa, risposta_data, giusta, millisecondi, attende) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariant &v :
+                 {uuid(r.id), QVariant(MomentoIso(r.momento)),
+                  QVariant(r.momento.toMSecsSinceEpoch()), uuid(r.bambino), uuid(r.sessione),
+                  QVariant(r.schermata), QVariant(QStringLiteral("")), QVariant(r.domanda),
+                  QVariant(r.rispostaAttesa), QVariant(r.rispostaData), QVariant(int(r.giusta)),
+                  QVariant(r.millisecondi), QVariant(1)})
+                q.addBindValue(v);
+            fatto = fatto && q.exec();
+        }
+        for (const Evento &e : eventi) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO uscita_eventi (id, momento, istante, bambino, "
+                                     "sessione, schermata, nome) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            for (const QVariant &v : {uuid(e.id), QVariant(MomentoIso(e.momento)),
+                                      QVariant(e.momento.toMSecsSinceEpoch()), uuid(e.bambino),
+                                      uuid(e.sessione), QVariant(e.schermata), QVariant(e.nome)})
+                q.addBindValue(v);
+            fatto = fatto && q.exec();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return fatto;
+}
+
+// How many rows of a table of a registro's file belong to a child.
+qint64 InUscita(const QString &file, const char *tabella, const QUuid &bambino)
+{
+    const QString nome = QUuid::createUuid().toString();
+    qint64 quante = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        db.setDatabaseName(file);
+        QSqlQuery q(db);
+        if (db.open() &&
+            q.exec(QStringLiteral("SELECT count(*) FROM %1 WHERE bambino = '%2'")
+                       .arg(QLatin1String(tabella), bambino.toString(QUuid::WithoutBraces))) &&
+            q.next())
+            quante = q.value(0).toLongLong();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nome);
+    return quante;
+}
+
 } // namespace
 
 class TestServer : public QObject {
@@ -138,6 +239,13 @@ private slots:
     void serverFermatoERipartito();
     void serverCheNonRisponde();
     void registroConServer();
+    void azioniSullaClasse_data();
+    void azioniSullaClasse();
+    void cancellaAncheInAttesa();
+    void risposteDiUnAltroComputer_data();
+    void risposteDiUnAltroComputer();
+    void rispostePrimaLeInAttesa();
+    void serverIrraggiungibile();
 
 private:
     bool conServer();
@@ -1012,6 +1120,278 @@ void TestServer::registroConServer()
         QCOMPARE(registro.rimuoviBambino(QStringLiteral("Anna")), QString());
     }
     QCOMPARE(conta("SELECT count(*) FROM risposte"), 0);
+}
+
+void TestServer::azioniSullaClasse_data()
+{
+    QTest::addColumn<QString>("azione");
+    QTest::addColumn<QString>("chi");
+    QTest::addColumn<QString>("valore");
+    // The class afterwards ("name picture answers"); empty when the action is refused.
+    QTest::addColumn<QStringList>("dopo");
+
+    const QStringList &f = FigureBambini();
+    const QString luca = QStringLiteral("Luca %1 1").arg(f.at(1));
+    const auto anna = [&](const char *nome, const QString &figura, int risposte) {
+        return QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(nome), figura).arg(risposte);
+    };
+    QTest::newRow("rename") << "rinomina"
+                            << "Anna"
+                            << "Bea" << QStringList{anna("Bea", f.at(0), 2), luca};
+    QTest::newRow("rename to own name in small letters")
+        << "rinomina"
+        << "ANNA"
+        << "anna" << QStringList{anna("anna", f.at(0), 2), luca};
+    QTest::newRow("rename to another child's name, other letters") << "rinomina"
+                                                                   << "Anna"
+                                                                   << "LUCA" << QStringList();
+    QTest::newRow("rename a child not in the class") << "rinomina"
+                                                     << "Zeno"
+                                                     << "Bea" << QStringList();
+    QTest::newRow("rename to nothing") << "rinomina"
+                                       << "Anna"
+                                       << " " << QStringList();
+    QTest::newRow("new picture") << "figura"
+                                 << "anna" << f.at(5)
+                                 << QStringList{anna("Anna", f.at(5), 2), luca};
+    QTest::newRow("own picture again")
+        << "figura"
+        << "Anna" << f.at(0) << QStringList{anna("Anna", f.at(0), 2), luca};
+    QTest::newRow("another child's picture") << "figura"
+                                             << "Anna" << f.at(1) << QStringList();
+    QTest::newRow("not one of the pictures") << "figura"
+                                             << "Anna"
+                                             << "A" << QStringList();
+    QTest::newRow("picture of a child not in the class") << "figura"
+                                                         << "Zeno" << f.at(5) << QStringList();
+    QTest::newRow("clear the answers") << "cancella"
+                                       << "anna"
+                                       << "" << QStringList{anna("Anna", f.at(0), 0), luca};
+    QTest::newRow("clear the answers of a child not in the class") << "cancella"
+                                                                   << "Zeno"
+                                                                   << "" << QStringList();
+}
+
+// The same action on a file and on the server: the same outcome, in the same words.
+void TestServer::azioniSullaClasse()
+{
+    SERVER_NECESSARIO();
+    QFETCH(QString, azione);
+    QFETCH(QString, chi);
+    QFETCH(QString, valore);
+    QFETCH(QStringList, dopo);
+    const auto fai = [&](Registro &registro) {
+        if (azione == u"rinomina")
+            return registro.rinominaBambino(chi, valore);
+        if (azione == u"figura")
+            return registro.cambiaFigura(chi, valore);
+        return registro.cancellaRisposte(chi);
+    };
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    Registro locale({cartella.filePath(QStringLiteral("locale.sqlite")), {}, 0});
+    Registro scuola({cartella.filePath(QStringLiteral("scuola.sqlite")), uri(), 2000});
+    QCOMPARE(DueBambini(locale).size(), 2);
+    QCOMPARE(DueBambini(scuola).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(scuola.condizione().inAttesa, 0, 60000);
+    scuola.bambini(true);
+    const QStringList prima = Descrizione(locale);
+    QCOMPARE(Descrizione(scuola), prima);
+
+    const QString sulFile = fai(locale);
+    const QString sulServer = fai(scuola);
+    QCOMPARE(sulServer, sulFile);
+    QCOMPARE(sulServer.isEmpty(), !dopo.isEmpty());
+    if (!sulServer.isEmpty())
+        QVERIFY2(!sulServer.at(0).isUpper(), qPrintable(sulServer));
+    const QStringList atteso = dopo.isEmpty() ? prima : dopo;
+    QCOMPARE(Descrizione(locale), atteso);
+    // The copy of the class in the file, as "Avvio" reads it without the server, and the server.
+    QCOMPARE(Descrizione(scuola), atteso);
+    scuola.bambini(true);
+    QCOMPARE(Descrizione(scuola), atteso);
+    QCOMPARE(conta("SELECT count(*) FROM bambini WHERE chiave <> lower(nome)"), 0);
+    const bool cancellate = azione == u"cancella" && !dopo.isEmpty();
+    QCOMPARE(conta("SELECT count(*) FROM eventi"), cancellate ? 0 : 1);
+    QCOMPARE(conta("SELECT count(*) FROM risposte"), cancellate ? 2 : 4);
+}
+
+// Answers of a child that still wait in the outbox when the teacher clears the child's answers
+// never reach the server afterwards.
+void TestServer::cancellaAncheInAttesa()
+{
+    SERVER_NECESSARIO();
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    Registro registro({file, uri(), 2000});
+    const QMap<QString, QUuid> id = DueBambini(registro);
+    QCOMPARE(id.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(registro.condizione().inAttesa, 0, 60000);
+    const QUuid anna = id.value(QStringLiteral("Anna")), luca = id.value(QStringLiteral("Luca"));
+    const QUuid sessione = QUuid::createUuid();
+    QVERIFY(MettiInUscita(file,
+                          {UnaRisposta(anna, sessione, 10), UnaRisposta(luca, sessione, 11),
+                           UnaRisposta(anna, sessione, 12)},
+                          {UnEvento(anna, sessione)}));
+
+    QCOMPARE(registro.cancellaRisposte(QStringLiteral("Anna")), QString());
+    QCOMPARE(InUscita(file, "uscita_risposte", anna), 0);
+    QCOMPARE(InUscita(file, "uscita_eventi", anna), 0);
+    QCOMPARE(InUscita(file, "uscita_risposte", luca), 1);
+    // What was left goes (reading sends it first), and Anna's stay cleared.
+    QList<RigaRegistro> righe;
+    QCOMPARE(registro.risposte({}, &righe), QString());
+    QCOMPARE(registro.condizione().inAttesa, 0);
+    QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM risposte WHERE bambino = '%1'")
+                       .arg(anna.toString(QUuid::WithoutBraces))),
+             0);
+    QCOMPARE(conta(QStringLiteral("SELECT count(*) FROM risposte WHERE bambino = '%1'")
+                       .arg(luca.toString(QUuid::WithoutBraces))),
+             2);
+    QCOMPARE(conta("SELECT count(*) FROM eventi"), 0);
+    QCOMPARE(righe.size(), 3);
+}
+
+void TestServer::risposteDiUnAltroComputer_data()
+{
+    // Milliseconds after the first answer; -1 for every answer (0 in the filter).
+    QTest::addColumn<qint64>("dopo");
+    QTest::addColumn<QString>("chi");
+    // The answers read, by their question, in order.
+    QTest::addColumn<QStringList>("lette");
+
+    QTest::newRow("every answer, those of nobody too")
+        << qint64(-1) << "" << QStringList{"a1", "l1", "n1", "a2", "l2"};
+    QTest::newRow("from the first answer's moment")
+        << qint64(0) << "" << QStringList{"a1", "l1", "n1", "a2", "l2"};
+    QTest::newRow("from an answer's moment, to the millisecond")
+        << qint64(60000) << "" << QStringList{"a2", "l2"};
+    QTest::newRow("one millisecond later") << qint64(60001) << "" << QStringList{"l2"};
+    QTest::newRow("a child whose answers came from the other computer")
+        << qint64(-1) << "Luca" << QStringList{"l1", "l2"};
+    QTest::newRow("one child from a moment") << qint64(1) << "Anna" << QStringList{"a2"};
+    QTest::newRow("a child not in the class") << qint64(-1) << "Zeno" << QStringList();
+}
+
+// Two computers of one class, each with its own file, on one server: the teacher at the first
+// reads what the children answered at the second, as that computer's clock showed it.
+void TestServer::risposteDiUnAltroComputer()
+{
+    SERVER_NECESSARIO();
+    QFETCH(qint64, dopo);
+    QFETCH(QString, chi);
+    QFETCH(QStringList, lette);
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    Registro maestra({cartella.filePath(QStringLiteral("uno.sqlite")), uri(), 2000});
+    Registro aula({cartella.filePath(QStringLiteral("due.sqlite")), uri(), 2000});
+    QCOMPARE(maestra.aggiungiBambino(QStringLiteral("Anna")), QString());
+    QCOMPARE(maestra.aggiungiBambino(QStringLiteral("Luca")), QString());
+    QMap<QString, QUuid> id;
+    for (const Bambino &b : aula.bambini(true))
+        id.insert(b.nome, b.id);
+    QCOMPARE(id.size(), 2);
+    id.insert(QStringLiteral("Zeno"), QUuid::createUuid());
+
+    // Rome at the first computer, Newfoundland (3½ hours behind UTC) at the second.
+    const QDateTime primo(QDate(2026, 3, 2), QTime(9, 0, 0, 250), QTimeZone(3600));
+    const QUuid sessione = QUuid::createUuid();
+    QMap<QString, Risposta> date;
+    for (const auto &[domanda, bambino, ms, computer] : {std::tuple{"l2", "Luca", 90000, 2},
+                                                         {"a2", "Anna", 60000, 1},
+                                                         {"n1", "", 2000, 2},
+                                                         {"a1", "Anna", 0, 1},
+                                                         {"l1", "Luca", 1000, 2}}) {
+        Risposta r = UnaRisposta(id.value(QString::fromUtf8(bambino)), sessione, ms);
+        r.momento = primo.addMSecs(ms);
+        if (computer == 2)
+            r.momento = r.momento.toOffsetFromUtc(-12600);
+        r.domanda = QString::fromUtf8(domanda);
+        r.tipo = QStringLiteral("somma");
+        (computer == 1 ? maestra : aula).tieni(r);
+        date.insert(r.domanda, r);
+    }
+    maestra.svuota();
+    aula.svuota();
+    QTRY_COMPARE_WITH_TIMEOUT(aula.condizione().inAttesa, 0, 60000);
+
+    const FiltroRisposte filtro{dopo < 0 ? 0 : primo.toMSecsSinceEpoch() + dopo, id.value(chi)};
+    // Whatever the list held is gone.
+    QList<RigaRegistro> righe(1);
+    QCOMPARE(maestra.risposte(filtro, &righe), QString());
+    QStringList domande;
+    for (const RigaRegistro &r : std::as_const(righe)) {
+        domande << r.domanda;
+        const Risposta &data = date[r.domanda];
+        QCOMPARE(r.bambino, data.bambino);
+        QCOMPARE(r.sessione, data.sessione);
+        QCOMPARE(r.momento, MomentoIso(data.momento));
+        QCOMPARE(r.istante, data.momento.toMSecsSinceEpoch());
+        QCOMPARE(r.schermata, data.schermata);
+        QCOMPARE(r.tipo, data.tipo);
+        QCOMPARE(r.rispostaAttesa, data.rispostaAttesa);
+        QCOMPARE(r.rispostaData, data.rispostaData);
+        QCOMPARE(r.giusta, data.giusta);
+        QCOMPARE(r.millisecondi, data.millisecondi);
+    }
+    QCOMPARE(domande, lette);
+    if (dopo < 0 && chi.isEmpty()) {
+        // The moments as the export writes them, by construction of the other computer's clock.
+        QCOMPARE(righe.at(1).momento, QStringLiteral("2026-03-02T04:30:01-03:30"));
+        QStringList esportati;
+        QCOMPARE(maestra.perOgniRisposta([&](const QStringList &r) { esportati << r[0]; }),
+                 QString());
+        QStringList letti;
+        for (const RigaRegistro &r : std::as_const(righe))
+            letti << r.momento;
+        QCOMPARE(letti, esportati);
+    }
+}
+
+// The teacher's computer reads its own last answers too: those waiting in its outbox go first.
+void TestServer::rispostePrimaLeInAttesa()
+{
+    SERVER_NECESSARIO();
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    Registro registro({file, uri(), 2000});
+    const QMap<QString, QUuid> id = DueBambini(registro);
+    QCOMPARE(id.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(registro.condizione().inAttesa, 0, 60000);
+    const Risposta attesa = UnaRisposta(id.value(QStringLiteral("Luca")), QUuid::createUuid(), 40);
+    QVERIFY(MettiInUscita(file, {attesa}));
+    QCOMPARE(registro.condizione().inAttesa, 1);
+    QList<RigaRegistro> righe;
+    QCOMPARE(registro.risposte({0, id.value(QStringLiteral("Luca"))}, &righe), QString());
+    QCOMPARE(registro.condizione().inAttesa, 0);
+    QCOMPARE(righe.size(), 2);
+    QCOMPARE(righe.last().domanda, attesa.domanda);
+}
+
+// A server that cannot be reached: every action says so, in Italian, and nothing is read.
+void TestServer::serverIrraggiungibile()
+{
+    QTemporaryDir cartella;
+    QVERIFY(cartella.isValid());
+    // Nothing listens on port 1 of this computer.
+    Registro registro({cartella.filePath(QStringLiteral("registro.sqlite")),
+                       QStringLiteral("postgresql://trilvano@127.0.0.1:1/trilvano"), 2000});
+    QList<RigaRegistro> righe(3);
+    const QString errori[] = {
+        registro.risposte({}, &righe),
+        registro.rinominaBambino(QStringLiteral("Anna"), QStringLiteral("Bea")),
+        registro.cambiaFigura(QStringLiteral("Anna"), FigureBambini().at(0)),
+        registro.cancellaRisposte(QStringLiteral("Anna")),
+    };
+    QVERIFY(righe.isEmpty());
+    for (const QString &errore : errori) {
+        QVERIFY(!errore.isEmpty());
+        QVERIFY2(!errore.at(0).isUpper(), qPrintable(errore));
+        QVERIFY2(errore.contains(QStringLiteral("server")), qPrintable(errore));
+    }
+    QVERIFY(!registro.condizione().serverRaggiunto);
 }
 
 QTEST_GUILESS_MAIN(TestServer)
