@@ -948,34 +948,78 @@ QString ArchivioServer::cancellaRisposte(const QString &nome, QUuid *bambino)
     });
 }
 
+namespace {
+
+qint64 DivisioneInGiu(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+// The moments of many rows as Momento() writes them, each day's date and each offset from UTC
+// made once: a year of answers holds a few hundred days and one or two offsets.
+class Momenti {
+public:
+    QString operator()(qint64 millisecondi, int scarto)
+    {
+        const qint64 secondi = DivisioneInGiu(millisecondi, 1000) + scarto;
+        const qint64 giorno = DivisioneInGiu(secondi, 86400);
+        const int nelGiorno = int(secondi - giorno * 86400);
+        if (giorno != giorno_ || giorni_.isEmpty()) {
+            giorno_ = giorno;
+            giorni_ = QDate(1970, 1, 1).addDays(giorno).toString(QStringLiteral("yyyy-MM-dd"));
+        }
+        if (scarto != scarto_ || dopo_.isEmpty()) {
+            scarto_ = scarto;
+            const QString intero = Momento(0, scarto);
+            dopo_ = intero.mid(intero.size() - 6);
+        }
+        const char16_t ora[] = {
+            u'T', char16_t(u'0' + nelGiorno / 36000),      char16_t(u'0' + nelGiorno / 3600 % 10),
+            u':', char16_t(u'0' + nelGiorno % 3600 / 600), char16_t(u'0' + nelGiorno % 600 / 60),
+            u':', char16_t(u'0' + nelGiorno % 60 / 10),    char16_t(u'0' + nelGiorno % 10)};
+        QString testo;
+        testo.reserve(giorni_.size() + 9 + dopo_.size());
+        testo.append(giorni_).append(QStringView(ora, 9)).append(dopo_);
+        return testo;
+    }
+
+private:
+    qint64 giorno_ = 0;
+    QString giorni_;
+    int scarto_ = 0;
+    QString dopo_;
+};
+
+} // namespace
+
 QString ArchivioServer::risposte(const FiltroRisposte &filtro, QList<RigaRegistro> *righe)
 {
-    // The moment as the answering computer showed it, written by the server: the same text as
-    // the export's, without a date to build here for each of a year's rows.
-    QString sql = QStringLiteral(
-        R"(SELECT CAST(r.bambino AS text), CAST(r.sessione AS text),
-             to_char(r.momento AT TIME ZONE 'UTC' + r.scarto * interval '1 second',
-                     'YYYY-MM-DD"T"HH24:MI:SS')
-               || CASE WHEN r.scarto < 0 THEN '-' ELSE '+' END
-               || to_char(abs(r.scarto) / 3600, 'FM00') || ':'
-               || to_char(abs(r.scarto) / 60 % 60, 'FM00'),
-             CAST(floor(extract(epoch FROM r.momento) * 1000) AS bigint),
-             r.schermata, r.tipo, r.domanda, r.risposta_attesa, r.risposta_data, r.giusta,
-             r.millisecondi
-           FROM risposte r)");
     QStringList condizioni;
     QVariantList valori;
     if (filtro.dal != 0) {
-        condizioni << QStringLiteral("r.momento >= CAST(? AS timestamptz)");
+        condizioni << QStringLiteral("momento >= CAST(? AS timestamptz)");
         valori << QDateTime::fromMSecsSinceEpoch(filtro.dal, Qt::UTC).toString(Qt::ISODateWithMs);
     }
     if (!filtro.bambino.isNull()) {
-        condizioni << QStringLiteral("r.bambino = CAST(? AS uuid)");
+        condizioni << QStringLiteral("bambino = CAST(? AS uuid)");
         valori << Uuid(filtro.bambino);
     }
-    if (!condizioni.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condizioni.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY r.momento NULLS FIRST, r.id");
+    // The rows are sorted as they are kept, and only then is the instant worked out: a year of
+    // answers sorted with more columns would spill to the server's disk.
+    const QString sql =
+        QStringLiteral(
+            R"(SELECT CAST(r.bambino AS text), CAST(r.sessione AS text),
+                 CAST(floor(extract(epoch FROM r.momento) * 1000) AS bigint), r.scarto,
+                 r.schermata, r.tipo, r.domanda, r.risposta_attesa, r.risposta_data, r.giusta,
+                 r.millisecondi
+               FROM (SELECT bambino, sessione, momento, scarto, schermata, tipo, domanda,
+                       risposta_attesa, risposta_data, giusta, millisecondi
+                     FROM risposte %1
+                     ORDER BY momento NULLS FIRST, id OFFSET 0) AS r)")
+            .arg(condizioni.isEmpty()
+                     ? QString()
+                     : QStringLiteral("WHERE ") + condizioni.join(QStringLiteral(" AND ")));
     return ConServer(nome_, parametri_, [&](QSqlDatabase &db) -> QString {
         // A second try after a lost connection starts again from the first row.
         righe->clear();
@@ -987,6 +1031,7 @@ QString ArchivioServer::risposte(const FiltroRisposte &filtro, QList<RigaRegistr
         // Runs of answers share their child and session: each text is read as a uuid once.
         QString ultimoBambino, ultimaSessione;
         QUuid bambino, sessione;
+        Momenti momenti;
         while (query.next()) {
             RigaRegistro &r = righe->emplace_back();
             const QString b = query.value(0).toString();
@@ -1001,8 +1046,11 @@ QString ArchivioServer::risposte(const FiltroRisposte &filtro, QList<RigaRegistr
                 sessione = s.isEmpty() ? QUuid() : QUuid::fromString(s);
             }
             r.sessione = sessione;
-            r.momento = query.value(2).toString();
-            r.istante = query.value(3).toLongLong();
+            // A moment the server never had (none was sent) stays empty, as in the export.
+            if (!query.value(2).isNull()) {
+                r.istante = query.value(2).toLongLong();
+                r.momento = momenti(r.istante, query.value(3).toInt());
+            }
             r.schermata = query.value(4).toString();
             r.tipo = query.value(5).toString();
             r.domanda = query.value(6).toString();

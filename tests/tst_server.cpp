@@ -1294,8 +1294,9 @@ void TestServer::risposteDiUnAltroComputer()
     QCOMPARE(id.size(), 2);
     id.insert(QStringLiteral("Zeno"), QUuid::createUuid());
 
-    // Rome at the first computer, Newfoundland (3½ hours behind UTC) at the second.
-    const QDateTime primo(QDate(2026, 3, 2), QTime(9, 0, 0, 250), QTimeZone(3600));
+    // Rome at the first computer, Newfoundland (3½ hours behind UTC) at the second, where it
+    // is still the day before.
+    const QDateTime primo(QDate(2026, 3, 2), QTime(1, 0, 0, 250), QTimeZone(3600));
     const QUuid sessione = QUuid::createUuid();
     QMap<QString, Risposta> date;
     for (const auto &[domanda, bambino, ms, computer] : {std::tuple{"l2", "Luca", 90000, 2},
@@ -1338,7 +1339,8 @@ void TestServer::risposteDiUnAltroComputer()
     QCOMPARE(domande, lette);
     if (dopo < 0 && chi.isEmpty()) {
         // The moments as the export writes them, by construction of the other computer's clock.
-        QCOMPARE(righe.at(1).momento, QStringLiteral("2026-03-02T04:30:01-03:30"));
+        QCOMPARE(righe.at(0).momento, QStringLiteral("2026-03-02T01:00:00+01:00"));
+        QCOMPARE(righe.at(1).momento, QStringLiteral("2026-03-01T20:30:01-03:30"));
         QStringList esportati;
         QCOMPARE(maestra.perOgniRisposta([&](const QStringList &r) { esportati << r[0]; }),
                  QString());
