@@ -1,40 +1,17 @@
 #include "AzioniRegistro.h"
 
-#include "Csv.h"
+#include "Esportazione.h"
 #include "Impostazioni.h"
 #include "Registro.h"
 #include "Server.h"
 
-#include <QFileInfo>
 #include <QStringDecoder>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <functional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
 using Azione = RigaDiComando::Azione;
-
-// The columns of the export, in this order; the registro gives its rows the same way.
-const QStringList &Intestazione()
-{
-    static const QStringList colonne{QStringLiteral("momento"),
-                                     QStringLiteral("bambino"),
-                                     QStringLiteral("sessione"),
-                                     QStringLiteral("schermata"),
-                                     QStringLiteral("tipo"),
-                                     QStringLiteral("domanda"),
-                                     QStringLiteral("risposta_attesa"),
-                                     QStringLiteral("risposta_data"),
-                                     QStringLiteral("esito"),
-                                     QStringLiteral("millisecondi")};
-    return colonne;
-}
 
 // In UTF-8 whatever the locale: a terminal of today and a script both read it.
 void Scrivi(std::FILE *dove, const QString &testo)
@@ -49,31 +26,17 @@ int Fallita(const QString &perche)
     return 1;
 }
 
+// 0 for an empty string, else the failure told.
+int Esito(const QString &errore)
+{
+    return errore.isEmpty() ? 0 : Fallita(errore);
+}
+
 int Sbagliata(const QString &perche)
 {
     Scrivi(stderr, QStringLiteral("trilvano: ") + perche +
                        QStringLiteral("\nPer l'elenco delle opzioni: trilvano --help\n"));
     return 2;
-}
-
-// The system's reason in Italian for the failures a teacher can mend; else the C library's.
-QString MotivoDiSistema(int errore)
-{
-    switch (errore) {
-    case ENOENT:
-    case ENOTDIR:
-        return QStringLiteral("la cartella non esiste");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("permesso negato");
-    case ENOSPC:
-    case EDQUOT:
-        return QStringLiteral("spazio esaurito");
-    case EROFS:
-        return QStringLiteral("il disco è di sola lettura");
-    default:
-        return QString::fromLocal8Bit(std::strerror(errore));
-    }
 }
 
 // The argument as text, refused when its bytes are not UTF-8: a name must be kept as the
@@ -87,9 +50,9 @@ std::optional<QString> Testo(const std::string &argomento)
     return testo;
 }
 
-std::optional<QString> NomeDallaRiga(const RigaDiComando &riga, QString *errore)
+std::optional<QString> NomeDallaRiga(const std::string &valore, QString *errore)
 {
-    const std::optional<QString> scritto = Testo(riga.valore);
+    const std::optional<QString> scritto = Testo(valore);
     if (!scritto) {
         *errore = QStringLiteral("il nome non è testo UTF-8");
         return std::nullopt;
@@ -110,129 +73,9 @@ std::optional<Bambino> Cerca(Registro &registro, const QString &nome, bool conSe
     return std::nullopt;
 }
 
-// Every answer through `scrivi`, header first; an empty string when all went out. The header
-// waits for the first row or for the end, so that an archive that cannot be read leaves
-// standard output empty rather than with half an export.
-QString ScriviRisposte(Registro &registro, const std::function<bool(const QByteArray &)> &scrivi)
-{
-    bool intestato = false;
-    QString errore;
-    const auto scriviRiga = [&](const QStringList &campi) {
-        if (!intestato) {
-            intestato = true;
-            if (!scrivi(RigaCsv(Intestazione())))
-                errore = QStringLiteral("scrittura non riuscita");
-        }
-        if (errore.isEmpty() && !scrivi(RigaCsv(campi)))
-            errore = QStringLiteral("scrittura non riuscita");
-    };
-    const QString letto = registro.perOgniRisposta([&](const QStringList &campi) {
-        if (!errore.isEmpty())
-            return;
-        // A row that does not fit the header would shift every column after it.
-        if (campi.size() != Intestazione().size())
-            errore = QStringLiteral("il registro ha dato una riga di %1 colonne invece di %2")
-                         .arg(campi.size())
-                         .arg(Intestazione().size());
-        else
-            scriviRiga(campi);
-    });
-    if (!letto.isEmpty())
-        return letto;
-    if (errore.isEmpty() && !intestato && !scrivi(RigaCsv(Intestazione())))
-        errore = QStringLiteral("scrittura non riuscita");
-    return errore;
-}
-
-bool ScriviTutto(int fd, const QByteArray &byte)
-{
-    const char *dati = byte.constData();
-    qsizetype resto = byte.size();
-    while (resto > 0) {
-        const ssize_t scritti = ::write(fd, dati, static_cast<std::size_t>(resto));
-        if (scritti < 0 && errno == EINTR)
-            continue;
-        if (scritti <= 0)
-            return false;
-        dati += scritti;
-        resto -= scritti;
-    }
-    return true;
-}
-
-// The new name of `temporaneo` becomes `destinazione`, unless something already has that name:
-// the check and the rename are one step of the kernel, so no file that appeared meanwhile is
-// overwritten. Where the file system cannot do that, a hard link does the same.
-int RinominaSenzaSovrascrivere(const QByteArray &temporaneo, const QByteArray &destinazione)
-{
-    if (::renameat2(AT_FDCWD, temporaneo.constData(), AT_FDCWD, destinazione.constData(),
-                    RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    if (::link(temporaneo.constData(), destinazione.constData()) != 0)
-        return errno;
-    ::unlink(temporaneo.constData());
-    return 0;
-}
-
-// Children's names and answers: the file is its owner's only, and either whole or not there.
-// It is written beside its final place under a hidden name, made safe on the disk, then given
-// its name. An existing file is never overwritten: it may be another export, or not ours.
-int EsportaInFile(Registro &registro, const QString &file)
-{
-    const QFileInfo destinazione(file);
-    if (destinazione.exists() || destinazione.isSymLink())
-        return Fallita(QStringLiteral("il file «%1» esiste già: non lo sovrascrivo").arg(file));
-    const QString cartella = destinazione.absolutePath();
-    QByteArray modello = QFile::encodeName(cartella + QStringLiteral("/.") +
-                                           destinazione.fileName() + QStringLiteral(".XXXXXX"));
-    // mkostemp makes the file with mode 0600 whatever the umask allows beyond it.
-    const int fd = ::mkostemp(modello.data(), O_CLOEXEC);
-    if (fd < 0)
-        return Fallita(QStringLiteral("non posso scrivere nella cartella «%1»: %2")
-                           .arg(cartella, MotivoDiSistema(errno)));
-    int erroreDiSistema = 0;
-    QString errore = ScriviRisposte(registro, [&](const QByteArray &byte) {
-        if (ScriviTutto(fd, byte))
-            return true;
-        erroreDiSistema = errno;
-        return false;
-    });
-    if (errore.isEmpty() && (::fchmod(fd, 0600) != 0 || ::fsync(fd) != 0)) {
-        erroreDiSistema = errno;
-        errore = QStringLiteral("scrittura non riuscita");
-    }
-    if (::close(fd) != 0 && errore.isEmpty()) {
-        erroreDiSistema = errno;
-        errore = QStringLiteral("scrittura non riuscita");
-    }
-    if (errore.isEmpty()) {
-        erroreDiSistema = RinominaSenzaSovrascrivere(modello, QFile::encodeName(file));
-        if (erroreDiSistema == EEXIST)
-            errore = QStringLiteral("il file «%1» esiste già: non lo sovrascrivo").arg(file);
-        else if (erroreDiSistema != 0)
-            errore = QStringLiteral("non posso dare il nome «%1» al file").arg(file);
-    }
-    if (!errore.isEmpty()) {
-        ::unlink(modello.constData());
-        if (erroreDiSistema != 0 && erroreDiSistema != EEXIST)
-            errore += QStringLiteral(" (") + MotivoDiSistema(erroreDiSistema) + u')';
-        return Fallita(errore);
-    }
-    // The new name itself is safe on the disk only with its folder.
-    const int fdCartella =
-        ::open(QFile::encodeName(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdCartella >= 0) {
-        ::fsync(fdCartella);
-        ::close(fdCartella);
-    }
-    return 0;
-}
-
 int EsportaSullUscita(Registro &registro)
 {
-    const QString errore = ScriviRisposte(registro, [](const QByteArray &byte) {
+    const QString errore = ScriviRisposteCsv(registro, [](const QByteArray &byte) {
         return std::fwrite(byte.constData(), 1, static_cast<std::size_t>(byte.size()), stdout) ==
                static_cast<std::size_t>(byte.size());
     });
@@ -297,7 +140,7 @@ int EseguiAzioneRegistro(const RigaDiComando &riga)
     std::optional<QString> nome;
     if (riga.azione == Azione::AggiungiBambino || riga.azione == Azione::RimuoviBambino) {
         QString errore;
-        nome = NomeDallaRiga(riga, &errore);
+        nome = NomeDallaRiga(riga.valore, &errore);
         if (!nome)
             return Sbagliata(errore);
     }
@@ -342,7 +185,7 @@ int EseguiAzioneRegistro(const RigaDiComando &riga)
         break;
     case Azione::EsportaRisposte:
         esito = *file == QStringLiteral("-") ? EsportaSullUscita(registro)
-                                             : EsportaInFile(registro, *file);
+                                             : Esito(EsportaRisposteCsv(registro, *file));
         break;
     case Azione::Avvia:
     case Azione::Aiuto:

@@ -1,6 +1,6 @@
 // The export of the answers: the CSV writer's rule, then answers kept through the real
 // registro and exported by the real program, read back by Python's csv module.
-#include "Csv.h"
+#include "Esportazione.h"
 #include "Registro.h"
 
 #include <QDir>
