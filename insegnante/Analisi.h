@@ -30,7 +30,8 @@ struct Esercizio {
 // The seventeen columns in the menu's order: the twelve screens, then Form26's three types
 // and Form27's two.
 const QList<Esercizio> &Esercizi();
-// The column of an answer; -1 for a screen or type that is not one of them.
+// The column of an answer; -1 for a screen or type that is not one of them. A screen without
+// types is its column whatever `tipo` says; a type is compared without spaces at its ends.
 int IndiceEsercizio(const QString &schermata, const QString &tipo);
 
 // The figures of one set of answers.
@@ -50,17 +51,20 @@ Cifre CalcolaCifre(const QList<const RigaRegistro *> &righe);
 // Every child × every exercise.
 struct TabellaClasse {
     // The rows, in the order of the class; a last row named "senza nome" (null id) holds
-    // answers given with no child chosen, when there are any.
+    // answers given with no child chosen, when there are any. Answers of a child not in
+    // `classe` are in no row.
     QList<Bambino> bambini;
     // celle[riga][esercizio], with Esercizi().size() columns.
     QList<QList<Cifre>> celle;
-    // All of a row's answers together.
+    // All of a row's answers together, those of screens outside the columns included.
     QList<Cifre> totali;
 };
 TabellaClasse CalcolaTabella(const QList<Bambino> &classe, const QList<RigaRegistro> &righe);
 
 // A cell's share in words and in a band that reads without colour: "—" without answers,
-// else e.g. "85%". The band: 0 none, 1 below 50%, 2 from 50% to below 80%, 3 from 80% on.
+// else e.g. "85%" (rounded to the nearest, a half up). The band: 0 none, 1 below 50%, 2 from
+// 50% to below 80%, 3 from 80% on, judged on the percentage shown, so that a cell reading "80%"
+// is never in the band below.
 QString TestoQuota(const Cifre &cifre);
 int FasciaQuota(const Cifre &cifre);
 
@@ -76,7 +80,8 @@ struct Andamento {
     // Days with answers only, oldest first.
     QList<Punto> punti;
 };
-// One line per exercise with answers, in the columns' order.
+// One line per exercise with answers, in the columns' order. The day is the first ten
+// characters of the moment as kept.
 QList<Andamento> CalcolaAndamento(const QList<RigaRegistro> &righe);
 
 // A question answered wrong, with what was given instead.
@@ -97,7 +102,9 @@ struct DomandaSbagliata {
 // The questions most often answered wrong, most first (ties: the most recent mistake first),
 // at most `quante`. The same question on the same exercise is one entry.
 QList<DomandaSbagliata> PiuSbagliate(const QList<RigaRegistro> &righe, int quante = 10);
-// «7 - 3 = ___» risposto «5» tre volte, «6» una volta
+// «7 - 3 = ___» risposto «5» tre volte, «6» una volta: the times in words up to ten, then in
+// digits ("12 volte"); an empty answer is "niente"; after four answers the rest is summed up
+// (", altro tre volte").
 QString DescriviSbaglio(const DomandaSbagliata &domanda);
 
 // One child's turn at the program.
@@ -106,6 +113,7 @@ struct Sessione {
     // First and last answer's moments as kept.
     QString inizio;
     QString fine;
+    // From the first answer to the last (0 for a single answer).
     qint64 durataMs = 0;
     qint64 risposte = 0;
     qint64 giuste = 0;
@@ -114,8 +122,13 @@ struct Sessione {
 QList<Sessione> CalcolaSessioni(const QList<RigaRegistro> &righe);
 
 // What to practise next, in one or two short Italian sentences that say which figures they
-// come from: the exercise with the lowest share right among those with enough answers, an
-// exercise never tried, or praise when everything is above 80%.
+// come from. Only exercises with at least 10 answers are weighed (fewer say too little).
+// - none: "Ancora nessuna risposta."; answers but no exercise with 10: says so, with the count;
+// - the weakest (lowest share; equal shares: more answers, then the first column) below 80%
+//   (as shown, rounded): "Da esercitare: «trova il numero davanti», giuste il 45% di 40
+//   risposte.";
+// - else praise naming the lowest of them, then the first exercise never tried ("Da provare:
+//   «…», mai fatto.") or, when all were tried, the one with the fewest answers if below 10.
 QString Consiglio(const QList<RigaRegistro> &righe);
 
 // Everything the child's page and report show.
