@@ -4,6 +4,7 @@
 #include "Cancello.h"
 #include "ControlliArea.h"
 #include "Dialoghi.h"
+#include "Esportazione.h"
 #include "FiguraBambino.h"
 #include "Grafico.h"
 #include "Impostazioni.h"
@@ -268,12 +269,14 @@ QWidget *FormInsegnante::creaArea()
                                  QStringLiteral("Stampa il rapporto"));
     auto *pdf = NuovoPulsante(QStringLiteral("Salva PDF…"), QStringLiteral("SalvaPdf"), area,
                               QStringLiteral("Salva il rapporto in PDF"));
+    auto *csv = NuovoPulsante(QStringLiteral("Esporta CSV…"), QStringLiteral("EsportaCsv"), area,
+                              QStringLiteral("Esporta le risposte in CSV"));
     auto *torna =
         NuovoPulsante(QStringLiteral("Torna al menù"), QStringLiteral("TornaAlMenu"), area);
     auto *esci = NuovoPulsante(QStringLiteral("Esci dal programma"),
                                QStringLiteral("EsciDalProgramma"), area);
     auto *basso = new QHBoxLayout;
-    for (Pulsante *pulsante : {stampa, pdf}) {
+    for (Pulsante *pulsante : {stampa, pdf, csv}) {
         pulsante->setMinimumHeight(pulsante->fontMetrics().height() * 2);
         basso->addWidget(pulsante);
     }
@@ -294,6 +297,7 @@ QWidget *FormInsegnante::creaArea()
     connect(schede_, &QTabWidget::currentChanged, this, &FormInsegnante::schedaMostrata);
     connect(stampa, &QPushButton::clicked, this, &FormInsegnante::stampa);
     connect(pdf, &QPushButton::clicked, this, &FormInsegnante::salvaPdf);
+    connect(csv, &QPushButton::clicked, this, &FormInsegnante::esportaCsv);
     connect(torna, &QPushButton::clicked, this, &FormInsegnante::tornaAlMenu);
     connect(esci, &QPushButton::clicked, this,
             [this] { conDialogo([this] { ChiediUscita(ambiente(), this); }); });
@@ -1009,5 +1013,21 @@ void FormInsegnante::salvaPdf()
     conDialogo([&] {
         ambiente().dialoghi.informa(
             this, errore.isEmpty() ? QStringLiteral("Il rapporto è in %1.").arg(file) : errore);
+    });
+}
+
+void FormInsegnante::esportaCsv()
+{
+    const QString file = chiediFile(QStringLiteral("Esporta le risposte in CSV"),
+                                    QStringLiteral("risposte.csv"), QStringLiteral("CSV (*.csv)"));
+    if (file.isEmpty())
+        return;
+    Registro &registro = ambiente().registro;
+    const QString errore = ScriviFileRiservato(file, true, [&registro](const Uscita &uscita) {
+        return ScriviRisposteCsv(registro, uscita);
+    });
+    conDialogo([&] {
+        ambiente().dialoghi.informa(
+            this, errore.isEmpty() ? QStringLiteral("Le risposte sono in %1.").arg(file) : errore);
     });
 }

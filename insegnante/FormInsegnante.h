@@ -69,6 +69,7 @@ private:
     RichiestaRapporto richiesta() const;
     void stampa();
     void salvaPdf();
+    void esportaCsv();
     QString chiediFile(const QString &titolo, const QString &nome, const QString &filtro);
 
     Cancello *cancello_;
