@@ -22,6 +22,10 @@ public:
     // The points in words: "trova il numero in mezzo: 2 marzo 50%, 3 marzo 75%; ...".
     static QString Descrizione(const QList<Andamento> &andamento);
 
+    // In lines of its font: the chart grows with it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent *evento) override;
 
