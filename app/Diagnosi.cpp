@@ -69,6 +69,10 @@ QString Diagnosi::descrivi(const Ambiente &ambiente)
                        .arg(schermate)
                        .arg(ambiente.stato.ContaEsatti)
                        .arg(ambiente.stato.ContaErrati);
+    // Where a screen has pages of its own (the teacher's gate, then the area), which one.
+    const QVariant pagina = corrente ? corrente->property("pagina") : QVariant();
+    if (pagina.isValid())
+        riga += QStringLiteral(" pagina=%1").arg(pagina.toString());
     for (const char *nome : {"EtichettaEsatti", "EtichettaErrati"}) {
         const QLabel *etichetta =
             corrente ? corrente->findChild<QLabel *>(QLatin1String(nome)) : nullptr;

@@ -17,7 +17,8 @@ public:
     ~Diagnosi() override;
 
     // "trilvano-stato schermata=Form17 schermate=1 esatti=3 errati=0 etichettaEsatti=[ 3]
-    // etichettaErrati=[0]" (on one line; the labels only on an exercise screen).
+    // etichettaErrati=[0]" (on one line; the labels only on an exercise screen; after the
+    // counters " pagina=cancello" when the screen has the property `pagina`).
     static QString descrivi(const Ambiente &ambiente);
 
 private:

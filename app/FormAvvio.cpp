@@ -39,5 +39,8 @@ void FormAvvio::caricamento()
 
 void FormAvvio::chiusuraRichiesta()
 {
+    // When the class hid the menu's "Esci", only the teacher's area ends the program.
+    if (!ambiente().impostazioni.esci)
+        return;
     conDialogo([this] { ChiediUscita(ambiente(), this); });
 }

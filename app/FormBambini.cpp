@@ -250,5 +250,8 @@ void FormBambini::caricamento()
 
 void FormBambini::chiusuraRichiesta()
 {
+    // When the class hid the menu's "Esci", only the teacher's area ends the program.
+    if (!ambiente().impostazioni.esci)
+        return;
     conDialogo([this] { ChiediUscita(ambiente(), this); });
 }

@@ -27,8 +27,13 @@ const std::array<VoceMenu, 14> VociMenu = {{
 FormMenu::FormMenu(Ambiente &ambiente)
     : Schermata(ambiente, QStringLiteral("FormMenu"), 0x00FFFF80), opzioni_(new QButtonGroup(this))
 {
+    const ImpostazioniClasse &impostazioni = ambiente.impostazioni;
     for (const VoceMenu &voce : VociMenu) {
         const QString schermata = QString::fromLatin1(voce.schermata);
+        // An exercise the class does not do is not there at all: not seen, not reached by Tab
+        // nor by a screen reader. The others keep their places.
+        if (impostazioni.nascosti.contains(schermata))
+            continue;
         auto *pulsante = CreaPulsante(
             area(), QString::fromLatin1(voce.pulsante), QString::fromUtf8(voce.didascalia),
             QRect(voce.sinistra, voce.alto, 2200, 675), Design::Famiglia::Arial, 9.75);
@@ -56,10 +61,22 @@ FormMenu::FormMenu(Ambiente &ambiente)
             this->ambiente().stato.AttendiBottone = indice != 0;
     });
 
-    auto *esci = CreaPulsante(area(), QStringLiteral("Command1"), QStringLiteral("Esci"),
-                              QRect(4920, 5880, 4605, 675), Design::Famiglia::Arial, 9.75);
-    connect(esci, &QPushButton::clicked, this,
-            [this] { conDialogo([this] { ChiediUscita(this->ambiente(), this); }); });
+    // The teacher's way in, small and plainly named, in the free corner at the bottom left;
+    // the area's own gate keeps children out.
+    auto *insegnante =
+        CreaPulsante(area(), QStringLiteral("Insegnante"), QStringLiteral("Insegnante"),
+                     QRect(240, 5880, 1800, 675), Design::Famiglia::Arial, 8.25);
+    insegnante->setAccessibleName(QStringLiteral("Area dell'insegnante"));
+    connect(insegnante, &QPushButton::clicked, this,
+            [this] { this->ambiente().navigatore.vai(QStringLiteral("FormInsegnante"), this); });
+
+    // Without "Esci" only the teacher's area ends the program.
+    if (impostazioni.esci) {
+        auto *esci = CreaPulsante(area(), QStringLiteral("Command1"), QStringLiteral("Esci"),
+                                  QRect(4920, 5880, 4605, 675), Design::Famiglia::Arial, 9.75);
+        connect(esci, &QPushButton::clicked, this,
+                [this] { conDialogo([this] { ChiediUscita(this->ambiente(), this); }); });
+    }
 
     // The child playing, in the free corner at the top right, and the way back to "Chi sei?";
     // nothing of the two without a class.
@@ -101,5 +118,8 @@ void FormMenu::caricamento()
 
 void FormMenu::chiusuraRichiesta()
 {
+    // When the class hid "Esci", Alt+F4 or the desktop's close must not be a way out either.
+    if (!ambiente().impostazioni.esci)
+        return;
     conDialogo([this] { ChiediUscita(ambiente(), this); });
 }

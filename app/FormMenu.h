@@ -19,7 +19,8 @@ struct VoceMenu {
 extern const std::array<VoceMenu, 14> VociMenu;
 
 // The main menu: the exercises, the choice between waiting for "avanti" and going on at once,
-// and the way out of the program.
+// the way out of the program and the way into the teacher's area. The class's settings choose
+// the exercises shown and whether "Esci" is there.
 class FormMenu final : public Schermata {
     Q_OBJECT
 

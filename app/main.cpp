@@ -6,6 +6,7 @@
 #include "Diagnosi.h"
 #include "Dialoghi.h"
 #include "Finestra.h"
+#include "FormMenu.h"
 #include "Informazioni.h"
 #include "Ingressi.h"
 #include "Registro.h"
@@ -105,6 +106,18 @@ int main(int argc, char *argv[])
         QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
         suonatore.precarica(SuoniDelProgramma(cartella));
         registro.prepara();
+    });
+    // The class's settings (a file or two), also after the first frame, and before a child can
+    // reach the menu that shows them; what is wrong in them is told once, on standard error.
+    DopoIlPrimoFotogramma(&ambiente.navigatore.finestra(), [&ambiente] {
+        QStringList esercizi;
+        for (const VoceMenu &voce : VociMenu)
+            esercizi << QString::fromLatin1(voce.schermata);
+        QStringList avvisi;
+        ambiente.impostazioni = LeggiImpostazioniClasse(esercizi, &avvisi);
+        ambiente.stato.AttendiBottone = ambiente.impostazioni.attendi;
+        for (const QString &avviso : std::as_const(avvisi))
+            std::fprintf(stderr, "trilvano: %s\n", avviso.toUtf8().constData());
     });
 
     // The window paints only in the event loop.

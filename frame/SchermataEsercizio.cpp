@@ -212,13 +212,18 @@ void SchermataEsercizio::mostraErrati()
 
 void SchermataEsercizio::SuonoGiusto()
 {
+    // Drawn even when silent, so that the class's choice does not change the draws that follow.
     const int k = Estrai(ambiente().casuale.valore(), 4) + 1;
+    if (!ambiente().impostazioni.suoni)
+        return;
     ambiente().suonatore.suona(ambiente().cartellaProgramma +
                                QStringLiteral("/suoni/si%1.wav").arg(k));
 }
 
 void SchermataEsercizio::SuonoSbagliato()
 {
+    if (!ambiente().impostazioni.suoni)
+        return;
     ambiente().suonatore.suona(ambiente().cartellaProgramma + QStringLiteral("/suoni/no.wav"));
 }
 

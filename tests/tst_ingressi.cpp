@@ -579,6 +579,7 @@ void TestIngressi::tabInOrdine_data()
     for (const VoceMenu &voce : VociMenu)
         menu << QString::fromLatin1(voce.pulsante);
     menu << "Option1(1)"
+         << "Insegnante"
          << "Command1";
     const QList<double> qualsiasi;
     QTest::newRow("FormAvvio") << "FormAvvio" << qualsiasi << QStringList{"Command1"};
