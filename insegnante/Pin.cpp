@@ -71,12 +71,16 @@ QByteArray Pbkdf2Sha256(const QByteArray &password, const QByteArray &sale, int 
         hmac.addData(indice, 4);
         QByteArray u = hmac.result();
         QByteArray t = u;
+        // Plain pointers in the hot loop: the array's checked access costs more than the XOR.
+        char *somma = t.data();
+        const qsizetype byte = t.size();
         for (int i = 1; i < iterazioni; ++i) {
             hmac.reset();
-            hmac.addData(u);
+            hmac.addData(u.constData(), byte);
             u = hmac.result();
-            for (qsizetype j = 0; j < t.size(); ++j)
-                t[j] = char(t[j] ^ u[j]);
+            const char *ultimo = u.constData();
+            for (qsizetype j = 0; j < byte; ++j)
+                somma[j] = char(somma[j] ^ ultimo[j]);
         }
         chiave += t.left(lunghezza - chiave.size());
     }
