@@ -31,10 +31,8 @@ Cancello::Cancello(Ambiente &ambiente, QWidget *padre)
     setObjectName(QStringLiteral("Cancello"));
     auto *titolo = new QLabel(QStringLiteral("Area dell'insegnante"), this);
     titolo->setObjectName(QStringLiteral("TitoloCancello"));
-    QFont grande = titolo->font();
-    grande.setBold(true);
-    grande.setPixelSize(grande.pixelSize() * 3 / 2);
-    titolo->setFont(grande);
+    // Its own size, scaled with the screen as the container's is.
+    Design::Carattere(titolo, Design::Famiglia::Arial, 16);
     titolo->setAlignment(Qt::AlignCenter);
 
     domanda_->setObjectName(QStringLiteral("Domanda"));

@@ -241,9 +241,8 @@ QWidget *FormInsegnante::creaArea()
     area->setObjectName(QStringLiteral("Area"));
 
     auto *titolo = Etichetta(QStringLiteral("Area dell'insegnante"), area);
-    QFont grassetto = titolo->font();
-    grassetto.setBold(true);
-    titolo->setFont(grassetto);
+    // Its own size, scaled with the screen as the container's is.
+    Design::Carattere(titolo, Design::Famiglia::Arial, 12);
     periodo_ = NuovaScelta(QStringLiteral("Periodo"), QStringLiteral("Periodo"), area);
     for (Periodo p : {Periodo::Oggi, Periodo::Settimana, Periodo::Mese, Periodo::Tutto})
         periodo_->addItem(NomePeriodo(p), int(p));
@@ -352,7 +351,8 @@ QWidget *FormInsegnante::creaBambino()
     erroreBambino_ = EtichettaErrore(contenuto, QStringLiteral("ErroreBambino"));
     riassunto_ = Etichetta({}, contenuto, QStringLiteral("Riassunto"));
     consiglio_ = Etichetta({}, contenuto, QStringLiteral("Consiglio"));
-    QFont grassetto = consiglio_->font();
+    // Bold only: the size follows the container's, which follows the screen.
+    QFont grassetto;
     grassetto.setBold(true);
     consiglio_->setFont(grassetto);
     grafico_ = new GraficoAndamento(contenuto);
@@ -974,7 +974,7 @@ QString FormInsegnante::chiediFile(const QString &titolo, const QString &nome,
         dialogo.setAcceptMode(QFileDialog::AcceptSave);
         dialogo.setFileMode(QFileDialog::AnyFile);
         dialogo.setDefaultSuffix(QFileInfo(nome).suffix());
-        dialogo.setFont(font());
+        dialogo.setFont(pagine_->font());
         if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty())
             file = dialogo.selectedFiles().front();
     });
@@ -988,6 +988,7 @@ void FormInsegnante::stampa()
     conDialogo([&] {
         QPrinter stampante(QPrinter::HighResolution);
         QPrintDialog dialogo(&stampante, this);
+        dialogo.setFont(pagine_->font());
         dialogo.setWindowTitle(QStringLiteral("Stampa il rapporto"));
         if (dialogo.exec() != QDialog::Accepted)
             return;
