@@ -4,7 +4,8 @@
 # child makes on purpose (a child on "Chi sei?", a menu button, "Esci" and "Sì", the buttons of
 # a box), so that every exercise screen is visited, with a class registered before the start. About every second it checks that the program is alive and
 # answers, that exactly one screen is shown, that the counters are within 0..32767 and that no
-# sanitizer report appeared. The quit question («Vuoi uscire dal programma?») is answered by
+# sanitizer report appeared, and that the teacher's area was never entered (its gate may be
+# opened). The quit question («Vuoi uscire dal programma?») is answered by
 # the run itself, on purpose, before any other move: the program may end only after the run
 # said "Sì" to it, and it is then started again.
 #
@@ -34,6 +35,10 @@ contesto() { echo " (seed $seme, action $azioni)"; }
 export XDG_DATA_HOME=$uscita/dati
 rm -rf "$XDG_DATA_HOME"
 mkdir -p "$XDG_DATA_HOME"
+# Settings of the run's own, none to begin with: the teacher's gate asks for a number in words,
+# and whatever random hands might set stays in this folder.
+export XDG_CONFIG_HOME=$uscita/config
+rm -rf "$XDG_CONFIG_HOME"
 for nome in Alessandro Beatrice "Nicolò" "D'Amico" Emma Francesco Giulia Leonardo Martina Pietro \
   Sofia Tommaso "Zoë" Chiara Diego Elena Federico Gabriele Ilaria Luca "Maria Vittoria" Noemi \
   Ottavio Paola Riccardo Samuele Teresa Ugo Viola Walter; do
@@ -81,6 +86,10 @@ stato() {
   schermata=${riga#*schermata=}
   schermata=${schermata%% *}
   visitate[$schermata]=1
+  # Random hands may open the teacher's gate, never get through it.
+  [[ "$riga" != *" pagina=area"* ]] || fallisci "random input got into the teacher's area: $riga"
+  ! grep -q '^trilvano-stato .* pagina=area' "$err" ||
+    fallisci "random input got into the teacher's area: $(grep -m1 ' pagina=area' "$err")"
 }
 
 # The program's windows on display: full screens and the others (boxes, drop-down menus).
@@ -242,6 +251,8 @@ verso_un_esercizio() {
     # "Chi sei?" opens with the keyboard on a child, and the keys keep it on one.
     FormBambini) x key Return ;;
     FormMenu) x mousemove ${bottone[$meta]} click 1 ;;
+    # The teacher's gate: Escape leads back to the menu.
+    FormInsegnante) x key Escape ;;
     Form*)
       x mousemove "$(esci_x "$schermata")" 9 click 1
       attendi_box
