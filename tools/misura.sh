@@ -3,7 +3,7 @@
 # switches, answer feedback (painted and heard) and memory, beside a bare Qt window, all under
 # Xvfb and a PulseAudio server of its own with a null sink; the feedback again with a registro
 # that keeps nothing and, when there is one, with a PostgreSQL server on loopback; and a large
-# registro written, opened and exported.
+# registro written, opened and exported; and the test class read as the teacher's area reads it.
 # The server: the libpq URI in TRILVANO_MISURA_SERVER, else one started with tests/pg/server.sh
 # when PostgreSQL is installed (not in the short run).
 # Usage: tools/misura.sh [--breve] [--cartella BUILD_FOLDER]
@@ -30,9 +30,9 @@ if [[ -z "$costruzione" ]]; then
 fi
 misura=$costruzione/tools/misura/misura
 if [[ $breve -eq 1 ]]; then
-  avvii=3 cambi=50 giri=50 risposte=6 grande=2000
+  avvii=3 cambi=50 giri=50 risposte=6 grande=2000 letture=3
 else
-  avvii=31 cambi=1000 giri=10000 risposte=120 grande=100000
+  avvii=31 cambi=1000 giri=10000 risposte=120 grande=100000 letture=21
 fi
 
 cartella=$(mktemp -d)
@@ -95,3 +95,4 @@ if [[ -n "$uri" ]]; then
   con_schermo 1920x1080 "$misura" schermate "$costruzione" 0 0 "$risposte" "" --registro "$uri"
 fi
 "$misura" registro "$grande"
+"$misura" classe "$letture"

@@ -10,10 +10,15 @@
 //     nothing, or by one that sends them to a school's server;
 //   misura registro <answers>
 //     a registro of that many answers: writing it, its size, opening it, exporting it as CSV.
+//   misura classe <runs>
+//     the test class (25 children, 30 days, about 20,000 answers): reading it and computing the
+//     class table, for each period.
 #include "Fotogramma.h"
 
 #include "Ambiente.h"
+#include "Analisi.h"
 #include "Casuale.h"
+#include "ClasseDiProva.h"
 #include "Controlli.h"
 #include "Dialoghi.h"
 #include "FormMenu.h"
@@ -683,6 +688,67 @@ int GrandeRegistro(int quante)
     return 0;
 }
 
+// ---- the test class, as the teacher's area reads it ----
+
+int ClasseDiProvaLetta(int giri)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    // A teacher looking in the afternoon, whatever the hour of the run: "oggi" holds a day.
+    const QDateTime adesso(QDate::currentDate(), QTime(17, 30));
+    const ClasseDiProva classe(file, adesso);
+    if (!classe.errore.isEmpty()) {
+        std::fprintf(stderr, "test class: %s\n", qPrintable(classe.errore));
+        return 1;
+    }
+    const QString quante =
+        QStringLiteral("%1 answers").arg(QLocale(QLocale::English).toString(classe.risposte));
+    Riga(QStringLiteral("Test class (25 children, 30 days, %1): writing it through the registro")
+             .arg(quante),
+         QStringLiteral("%1 s").arg(double(classe.msCostruzione) / 1000.0, 0, 'f', 1));
+
+    // A registro opened afresh, as the area finds it: the first call opens and checks the file.
+    Registro registro({file, {}, 0});
+    QElapsedTimer tempo;
+    tempo.start();
+    registro.classe();
+    Riga(QStringLiteral("Test class: opening its file (quick check included)"),
+         QStringLiteral("%1 ms").arg(Decimi(double(tempo.nsecsElapsed()) / 1e6)));
+
+    for (const Periodo periodo :
+         {Periodo::Tutto, Periodo::Mese, Periodo::Settimana, Periodo::Oggi}) {
+        std::vector<double> letture, calcoli, insieme;
+        qint64 righeLette = 0;
+        for (int giro = 0; giro < giri; ++giro) {
+            tempo.restart();
+            const QList<Bambino> bambini = registro.classe();
+            FiltroRisposte filtro;
+            filtro.dal = InizioPeriodo(periodo, adesso);
+            QList<RigaRegistro> righe;
+            const QString errore = registro.risposte(filtro, &righe);
+            const double letto = double(tempo.nsecsElapsed()) / 1e6;
+            const TabellaClasse tabella = CalcolaTabella(bambini, righe);
+            const double tutto = double(tempo.nsecsElapsed()) / 1e6;
+            if (!errore.isEmpty() || tabella.bambini.size() < 25) {
+                std::fprintf(stderr, "test class: %s\n", qPrintable(errore));
+                return 1;
+            }
+            righeLette = righe.size();
+            letture.push_back(letto);
+            calcoli.push_back(tutto - letto);
+            insieme.push_back(tutto);
+        }
+        Riga(QStringLiteral("Test class, \"%1\" (%2 rows): class and answers read, then the "
+                            "table computed")
+                 .arg(NomePeriodo(periodo))
+                 .arg(righeLette),
+             QStringLiteral("%1; reading median %2 ms, computing median %3 ms")
+                 .arg(Tempi(insieme), Decimi(Quantile(letture, 0.5)),
+                      Decimi(Quantile(calcoli, 0.5))));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -707,9 +773,14 @@ int main(int argc, char *argv[])
         QCoreApplication applicazione(argc, argv);
         return GrandeRegistro(std::atoi(argv[2]));
     }
+    if (modo == "classe" && argc == 3) {
+        QCoreApplication applicazione(argc, argv);
+        return ClasseDiProvaLetta(std::atoi(argv[2]));
+    }
     std::fprintf(stderr, "usage: misura avvii <runs> <program> <bare window> <sounds folder>\n"
                          "       misura schermate <program folder> <switches> <round trips> "
                          "<answers> [PulseAudio monitor] [--registro file|nessuno|<server URI>]\n"
-                         "       misura registro <answers>\n");
+                         "       misura registro <answers>\n"
+                         "       misura classe <runs>\n");
     return 2;
 }
