@@ -2,6 +2,7 @@
 
 #include "Esportazione.h"
 #include "Impostazioni.h"
+#include "Rapporto.h"
 #include "Registro.h"
 #include "Server.h"
 
@@ -144,8 +145,14 @@ int EseguiAzioneRegistro(const RigaDiComando &riga)
         if (!nome)
             return Sbagliata(errore);
     }
+    if (riga.azione == Azione::Rapporto && riga.bambino) {
+        QString errore;
+        nome = NomeDallaRiga(*riga.bambino, &errore);
+        if (!nome)
+            return Sbagliata(errore);
+    }
     std::optional<QString> file;
-    if (riga.azione == Azione::EsportaRisposte) {
+    if (riga.azione == Azione::EsportaRisposte || riga.azione == Azione::Rapporto) {
         file = Testo(riga.valore);
         if (!file)
             return Sbagliata(QStringLiteral("il nome del file non è testo UTF-8"));
@@ -187,6 +194,13 @@ int EseguiAzioneRegistro(const RigaDiComando &riga)
         esito = *file == QStringLiteral("-") ? EsportaSullUscita(registro)
                                              : Esito(EsportaRisposteCsv(registro, *file));
         break;
+    case Azione::Rapporto: {
+        // The whole record; a script that wants a period can name the file after the day.
+        RichiestaRapporto richiesta;
+        richiesta.bambino = nome.value_or(QString());
+        esito = Esito(ScriviRapportoPdf(registro, richiesta, *file, false));
+        break;
+    }
     case Azione::Avvia:
     case Azione::Aiuto:
     case Azione::Versione:

@@ -17,18 +17,21 @@ struct OpzioneRegistro {
     Azione azione;
     bool conValore;
 };
-constexpr std::array<OpzioneRegistro, 4> OpzioniRegistro{{
+constexpr std::array<OpzioneRegistro, 5> OpzioniRegistro{{
     {"--aggiungi-bambino", Azione::AggiungiBambino, true},
     {"--bambini", Azione::Bambini, false},
     {"--rimuovi-bambino", Azione::RimuoviBambino, true},
     {"--esporta-risposte", Azione::EsportaRisposte, true},
+    {"--rapporto", Azione::Rapporto, true},
 }};
 constexpr std::string_view OpzioneArchivio = "--archivio";
+constexpr std::string_view OpzioneBambino = "--bambino";
 
 RigaDiComando Errore(std::string testo)
 {
     return {Azione::Errore,
             "trilvano: " + std::move(testo) + "\nPer l'elenco delle opzioni: trilvano --help\n",
+            {},
             {},
             {}};
 }
@@ -56,9 +59,9 @@ RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti)
     for (std::size_t i = 0; i < argomenti.size(); ++i) {
         const std::string &a = argomenti[i];
         if (a == "--help" || a == "-h")
-            return {Azione::Aiuto, {}, {}, {}};
+            return {Azione::Aiuto, {}, {}, {}, {}};
         if (a == "--version")
-            return {Azione::Versione, {}, {}, {}};
+            return {Azione::Versione, {}, {}, {}, {}};
         if (std::find(OpzioniQtConValore.begin(), OpzioniQtConValore.end(), a) !=
             OpzioniQtConValore.end()) {
             // An option in place of the value would be taken by Qt as a name.
@@ -80,27 +83,33 @@ RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti)
             std::find_if(OpzioniRegistro.begin(), OpzioniRegistro.end(),
                          [&nome](const OpzioneRegistro &o) { return o.nome == nome; });
         const bool archivio = nome == OpzioneArchivio;
-        if (opzione == OpzioniRegistro.end() && !archivio)
+        const bool bambino = nome == OpzioneBambino;
+        // The options that go with an action (or with the program) rather than being one.
+        const bool accanto = archivio || bambino;
+        if (opzione == OpzioniRegistro.end() && !accanto)
             return Errore("argomento non riconosciuto: «" + a + "»");
 
-        const bool conValore = archivio || opzione->conValore;
+        const bool conValore = accanto || opzione->conValore;
         if (!conValore && valore)
             return Errore("l'opzione «" + nome + "» non vuole un valore");
         if (conValore && !valore) {
             if (i + 1 == argomenti.size() ||
-                SembraOpzione(argomenti[i + 1], archivio ? Azione::Avvia : opzione->azione))
+                SembraOpzione(argomenti[i + 1], accanto ? Azione::Avvia : opzione->azione))
                 return Errore("all'opzione «" + nome + "» manca il valore");
             valore = argomenti[++i];
         }
 
         // An empty name is for the registro's rule on names to judge; an empty file or URI
         // is only a value forgotten.
-        if (valore->empty() && (archivio || opzione->azione == Azione::EsportaRisposte))
+        if (valore->empty() && (archivio || (opzione != OpzioniRegistro.end() &&
+                                             (opzione->azione == Azione::EsportaRisposte ||
+                                              opzione->azione == Azione::Rapporto))))
             return Errore("all'opzione «" + nome + "» manca il valore");
-        if (archivio) {
-            if (riga.archivio)
+        if (accanto) {
+            std::optional<std::string> &dove = archivio ? riga.archivio : riga.bambino;
+            if (dove)
                 return Errore("l'opzione «" + nome + "» è ripetuta");
-            riga.archivio = *valore;
+            dove = *valore;
             continue;
         }
         if (riga.azione != Azione::Avvia)
@@ -109,6 +118,9 @@ RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti)
         azioneScritta = nome;
         riga.valore = valore.value_or(std::string());
     }
+    // Known only at the end: the action may come after it.
+    if (riga.bambino && riga.azione != Azione::Rapporto)
+        return Errore("l'opzione «--bambino» va usata con «--rapporto FILE»");
     return riga;
 }
 
@@ -139,6 +151,16 @@ std::string TestoAiuto()
            "                               Le risposte sono scritte come sono: un foglio di\n"
            "                               calcolo può prendere per formula un campo che\n"
            "                               comincia con = + - @ (importarle come testo).\n"
+           "      --rapporto FILE          scrive in FILE il rapporto della classe in PDF (ogni\n"
+           "                               bambino per ogni esercizio: risposte e quante\n"
+           "                               giuste, da sempre), leggibile solo dal\n"
+           "                               proprietario; non sovrascrive un FILE che esiste\n"
+           "                               già\n"
+           "      --rapporto FILE --bambino NOME\n"
+           "                               il rapporto di un bambino: le risposte per\n"
+           "                               esercizio, l'andamento giorno per giorno, le\n"
+           "                               domande più sbagliate, le sessioni e cosa\n"
+           "                               esercitare\n"
            "      --archivio URI           per questa volta usa il server PostgreSQL della\n"
            "                               scuola (per esempio\n"
            "                               postgresql://maestra@server.scuola/trilvano),\n"

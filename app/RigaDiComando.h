@@ -17,14 +17,18 @@ struct RigaDiComando {
         Bambini,
         RimuoviBambino,
         EsportaRisposte,
+        Rapporto,
     };
     Azione azione = Azione::Avvia;
     std::string errore; // for Errore: what to tell the user, in Italian
     // The action's value as written: the child's name, or the file to export to ("-" for
-    // standard output). Not checked here: a name is judged by the registro's own rule.
+    // standard output) or to write the report in. Not checked here: a name is judged by the
+    // registro's own rule.
     std::string valore;
     // --archivio URI: the archive for this run only, with the program or with an action.
     std::optional<std::string> archivio;
+    // --bambino NOME, with --rapporto only: the report of that child instead of the class.
+    std::optional<std::string> bambino;
 };
 
 // True for the actions on the registro, which run without a display.

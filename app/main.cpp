@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -49,6 +50,27 @@ int main(int argc, char *argv[])
     case RigaDiComando::Azione::EsportaRisposte: {
         // The registro's actions, from a terminal or a school's script: no display either.
         const QCoreApplication applicazione(argc, argv);
+        return EseguiAzioneRegistro(riga);
+    }
+    case RigaDiComando::Azione::Rapporto: {
+        // The report's text needs the fonts, which need a QGuiApplication; on the offscreen
+        // platform it needs no display, whatever the user's environment names (the argument
+        // wins over QT_QPA_PLATFORM). The line was read above: Qt needs none of it.
+        char piattaforma[] = "-platform";
+        char offscreen[] = "offscreen";
+        char *argomenti[] = {argv[0], piattaforma, offscreen, nullptr};
+        int quanti = 3;
+        // Starting, Qt looks for a Wayland session whatever the platform, and without a
+        // runtime folder (a script, a cron job) says so on standard error: noise where a
+        // script reads the action's errors. Only its serious words are let through then.
+        static QtMessageHandler primo = nullptr;
+        primo = qInstallMessageHandler(
+            [](QtMsgType tipo, const QMessageLogContext &dove, const QString &testo) {
+                if ((tipo == QtCriticalMsg || tipo == QtFatalMsg) && primo)
+                    primo(tipo, dove, testo);
+            });
+        const QGuiApplication applicazione(quanti, argomenti);
+        qInstallMessageHandler(primo);
         return EseguiAzioneRegistro(riga);
     }
     }

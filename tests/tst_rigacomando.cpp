@@ -10,6 +10,8 @@ class TestRigaDiComando : public QObject {
 private slots:
     void lettura_data();
     void lettura();
+    void rapporto_data();
+    void rapporto();
     void aiuto();
 };
 
@@ -134,10 +136,123 @@ void TestRigaDiComando::lettura()
     QCOMPARE(letta.archivio.has_value(), !archivio.isNull());
     if (letta.archivio)
         QCOMPARE(QString::fromStdString(*letta.archivio), archivio);
-    QCOMPARE(AzioneSulRegistro(letta.azione), azione == RigaDiComando::Azione::AggiungiBambino ||
-                                                  azione == RigaDiComando::Azione::Bambini ||
-                                                  azione == RigaDiComando::Azione::RimuoviBambino ||
-                                                  azione == RigaDiComando::Azione::EsportaRisposte);
+    QCOMPARE(AzioneSulRegistro(letta.azione),
+             azione == RigaDiComando::Azione::AggiungiBambino ||
+                 azione == RigaDiComando::Azione::Bambini ||
+                 azione == RigaDiComando::Azione::RimuoviBambino ||
+                 azione == RigaDiComando::Azione::EsportaRisposte ||
+                 azione == RigaDiComando::Azione::Rapporto);
+    QVERIFY(!letta.bambino);
+}
+
+// The report and its child: --bambino goes with --rapporto only, in either order.
+void TestRigaDiComando::rapporto_data()
+{
+    using A = RigaDiComando::Azione;
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<A>("azione");
+    // For an error: the piece of the message that names the culprit; else the file.
+    QTest::addColumn<QString>("valore");
+    // --bambino's value; null when the line has none.
+    QTest::addColumn<QString>("bambino");
+    QTest::addColumn<QString>("archivio");
+
+    const QString nessuno;
+    QTest::newRow("the class") << QStringList{"--rapporto", "classe.pdf"} << A::Rapporto
+                               << "classe.pdf" << nessuno << nessuno;
+    QTest::newRow("the class, with =") << QStringList{"--rapporto=di maggio.pdf"} << A::Rapporto
+                                       << "di maggio.pdf" << nessuno << nessuno;
+    QTest::newRow("one child") << QStringList{"--rapporto", "n.pdf", "--bambino", "Nicolò"}
+                               << A::Rapporto << "n.pdf"
+                               << "Nicolò" << nessuno;
+    QTest::newRow("the child first")
+        << QStringList{"--bambino=D'Amico, Lía", "--rapporto", "d.pdf"} << A::Rapporto << "d.pdf"
+        << "D'Amico, Lía" << nessuno;
+    QTest::newRow("a child's name may begin with a dash, with =")
+        << QStringList{"--rapporto", "a.pdf", "--bambino=-Ada"} << A::Rapporto << "a.pdf"
+        << "-Ada" << nessuno;
+    QTest::newRow("an empty name is the registro's to judge")
+        << QStringList{"--rapporto", "a.pdf", "--bambino", ""} << A::Rapporto << "a.pdf"
+        << "" << nessuno;
+    QTest::newRow("with an archive")
+        << QStringList{"--archivio", "postgresql://a@b/c", "--rapporto",
+                       "r.pdf",      "--bambino",          "Ugo"}
+        << A::Rapporto << "r.pdf"
+        << "Ugo"
+        << "postgresql://a@b/c";
+    QTest::newRow("help wins") << QStringList{"--bambino", "Ugo", "--help"} << A::Aiuto << ""
+                               << nessuno << nessuno;
+
+    QTest::newRow("a child without the report")
+        << QStringList{"--bambino", "Ugo"} << A::Errore << "«--bambino» va usata con «--rapporto"
+        << nessuno << nessuno;
+    QTest::newRow("a child with another action")
+        << QStringList{"--esporta-risposte", "r.csv", "--bambino", "Ugo"} << A::Errore
+        << "«--bambino» va usata con «--rapporto" << nessuno << nessuno;
+    QTest::newRow("a child for the window")
+        << QStringList{"-platform", "xcb", "--bambino", "Ugo"} << A::Errore
+        << "«--bambino» va usata con «--rapporto" << nessuno << nessuno;
+    QTest::newRow("two children") << QStringList{"--rapporto", "r.pdf",     "--bambino",
+                                                 "Ugo",        "--bambino", "Ada"}
+                                  << A::Errore << "l'opzione «--bambino» è ripetuta" << nessuno
+                                  << nessuno;
+    QTest::newRow("file missing") << QStringList{"--rapporto"} << A::Errore
+                                  << "all'opzione «--rapporto» manca il valore" << nessuno
+                                  << nessuno;
+    QTest::newRow("empty file") << QStringList{"--rapporto="} << A::Errore
+                                << "all'opzione «--rapporto» manca il valore" << nessuno << nessuno;
+    QTest::newRow("no standard output for a PDF")
+        << QStringList{"--rapporto", "-"} << A::Errore << "all'opzione «--rapporto» manca il valore"
+        << nessuno << nessuno;
+    QTest::newRow("an option is no file")
+        << QStringList{"--rapporto", "--bambino", "Ugo"} << A::Errore
+        << "all'opzione «--rapporto» manca il valore" << nessuno << nessuno;
+    QTest::newRow("name missing") << QStringList{"--rapporto", "r.pdf", "--bambino"} << A::Errore
+                                  << "all'opzione «--bambino» manca il valore" << nessuno
+                                  << nessuno;
+    QTest::newRow("an option is no name")
+        << QStringList{"--bambino", "--rapporto", "r.pdf"} << A::Errore
+        << "all'opzione «--bambino» manca il valore" << nessuno << nessuno;
+    QTest::newRow("two reports") << QStringList{"--rapporto", "a.pdf", "--rapporto", "b.pdf"}
+                                 << A::Errore << "una sola azione per volta" << nessuno << nessuno;
+    QTest::newRow("report and export")
+        << QStringList{"--rapporto", "a.pdf", "--esporta-risposte", "-"} << A::Errore
+        << "una sola azione per volta: «--rapporto» e «--esporta-risposte»" << nessuno << nessuno;
+    QTest::newRow("a second file is no option") << QStringList{"--rapporto", "a.pdf", "b.pdf"}
+                                                << A::Errore << "«b.pdf»" << nessuno << nessuno;
+    QTest::newRow("the list takes no child")
+        << QStringList{"--bambini", "--bambino", "Ugo"} << A::Errore
+        << "«--bambino» va usata con «--rapporto" << nessuno << nessuno;
+}
+
+void TestRigaDiComando::rapporto()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(RigaDiComando::Azione, azione);
+    QFETCH(QString, valore);
+    QFETCH(QString, bambino);
+    QFETCH(QString, archivio);
+
+    std::vector<std::string> riga;
+    for (const QString &a : argomenti)
+        riga.push_back(a.toStdString());
+    const RigaDiComando letta = LeggiRigaDiComando(riga);
+    QCOMPARE(letta.azione, azione);
+    const QString errore = QString::fromStdString(letta.errore);
+    if (azione == RigaDiComando::Azione::Errore) {
+        QVERIFY2(errore.contains(valore), qPrintable(errore));
+        QVERIFY2(errore.endsWith(QStringLiteral("trilvano --help\n")), qPrintable(errore));
+        return;
+    }
+    QVERIFY(errore.isEmpty());
+    QCOMPARE(QString::fromStdString(letta.valore), valore);
+    QCOMPARE(letta.bambino.has_value(), !bambino.isNull());
+    if (letta.bambino)
+        QCOMPARE(QString::fromStdString(*letta.bambino), bambino);
+    QCOMPARE(letta.archivio.has_value(), !archivio.isNull());
+    if (letta.archivio)
+        QCOMPARE(QString::fromStdString(*letta.archivio), archivio);
+    QCOMPARE(AzioneSulRegistro(letta.azione), azione == RigaDiComando::Azione::Rapporto);
 }
 
 // Every option of the line is in the help, so that nobody has to guess one.
@@ -146,7 +261,8 @@ void TestRigaDiComando::aiuto()
     const QString aiuto = QString::fromStdString(TestoAiuto());
     for (const char *opzione :
          {"--help", "--version", "-platform", "-display", "--bambini", "--aggiungi-bambino NOME",
-          "--rimuovi-bambino NOME", "--esporta-risposte FILE", "--archivio URI"})
+          "--rimuovi-bambino NOME", "--esporta-risposte FILE", "--rapporto FILE",
+          "--rapporto FILE --bambino NOME", "--archivio URI"})
         QVERIFY2(aiuto.contains(QLatin1String(opzione)), opzione);
 }
 

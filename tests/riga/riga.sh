@@ -53,6 +53,9 @@ controlla_errore "all'opzione «-display» manca il valore" -display
 # The registro's actions, also without a display, on real files in a folder of the test's own.
 # shellcheck source=registro.sh
 source "$(dirname "${BASH_SOURCE[0]}")/registro.sh"
+# The report in PDF, on that class.
+# shellcheck source=rapporto.sh
+source "$(dirname "${BASH_SOURCE[0]}")/rapporto.sh"
 
 [[ $errori -eq 0 ]] || exit 1
 echo "OK: the command line answers without a display"
