@@ -198,6 +198,7 @@ int EseguiAzioneRegistro(const RigaDiComando &riga)
         // The whole record; a script that wants a period can name the file after the day.
         RichiestaRapporto richiesta;
         richiesta.bambino = nome.value_or(QString());
+        richiesta.classeDalServer = conServer;
         esito = Esito(ScriviRapportoPdf(registro, richiesta, *file, false));
         break;
     }

@@ -453,7 +453,8 @@ QString DisegnaRapporto(Registro &registro, const RichiestaRapporto &richiesta,
                         QPagedPaintDevice &dispositivo)
 {
     // Everything is read before the first page, so that a failure leaves nothing drawn.
-    const QList<Bambino> classe = registro.classe();
+    const QList<Bambino> classe =
+        richiesta.classeDalServer ? registro.bambini(true) : registro.classe();
     FiltroRisposte filtro;
     filtro.dal = InizioPeriodo(richiesta.periodo, richiesta.adesso);
     std::optional<Bambino> bambino;

@@ -14,6 +14,10 @@ struct RichiestaRapporto {
     QString bambino;
     Periodo periodo = Periodo::Tutto;
     QDateTime adesso = QDateTime::currentDateTime();
+    // With a school's server, the class as the server has it now rather than this computer's
+    // copy: for the command line, which has no copy refreshed yet. Never from the GUI thread
+    // (the server may be away).
+    bool classeDalServer = false;
 };
 
 // Reads the registro and paints the report page after page onto `dispositivo` (a QPdfWriter,

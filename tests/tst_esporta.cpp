@@ -411,6 +411,23 @@ void TestEsporta::suUnServer()
         QCOMPARE(registro.condizione().inAttesa, 0);
     }
 
+    // A child's report written on another account, whose copy of the class is still empty:
+    // the child and the answers come from the server.
+    Casa altra;
+    altra.altro = casa.altro;
+    const QString rapporto = altra.percorso(QStringLiteral("nicolo.pdf"));
+    const Esito scritto =
+        altra.trilvano({"--archivio", uri, "--rapporto", rapporto, "--bambino", nicolo});
+    QVERIFY2(scritto.stato == 0, scritto.err.constData());
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (!pdftotext.isEmpty()) {
+        QProcess lettore;
+        lettore.start(pdftotext, {rapporto, QStringLiteral("-")});
+        QVERIFY(lettore.waitForFinished(60000));
+        const QString testo = QString::fromUtf8(lettore.readAllStandardOutput()).simplified();
+        QVERIFY2(testo.contains(QStringLiteral("Risposte: 2, giuste: 0 (0%).")), qPrintable(testo));
+    }
+
     const Esito elenco = casa.trilvano({"--bambini"});
     QVERIFY2(elenco.stato == 0, elenco.err.constData());
     // The server's class as it is now: both children, Nicolò with two answers.
