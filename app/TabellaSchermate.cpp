@@ -3,6 +3,7 @@
 #include "Confronto.h"
 #include "FormAvvio.h"
 #include "FormBambini.h"
+#include "FormInsegnante.h"
 #include "FormMenu.h"
 #include "LetturaAbaco.h"
 #include "Navigatore.h"
@@ -20,6 +21,8 @@ void RegistraSchermate(Navigatore &navigatore)
                         [](Ambiente &ambiente) { return new FormBambini(ambiente); });
     navigatore.registra(QStringLiteral("FormMenu"),
                         [](Ambiente &ambiente) { return new FormMenu(ambiente); });
+    navigatore.registra(QStringLiteral("FormInsegnante"),
+                        [](Ambiente &ambiente) { return new FormInsegnante(ambiente); });
     navigatore.registra(QStringLiteral("Form4"), CreaForm4);
     navigatore.registra(QStringLiteral("Form5"), CreaForm5);
     navigatore.registra(QStringLiteral("Form6"), CreaForm6);

@@ -807,12 +807,16 @@ void FormInsegnante::aggiungi()
     if (errore.isEmpty())
         nomeNuovo_->clear();
     esito(errore, QStringLiteral("%1 è nella classe.").arg(nome.trimmed()));
-    if (errore.isEmpty()) {
-        // The new child chosen in the list, for what comes next.
-        for (int i = 0; i < lista_->count(); ++i) {
-            if (lista_->item(i)->data(Qt::UserRole).toString() == nome.trimmed())
-                lista_->setCurrentRow(i);
-        }
+    // The new child chosen in the list, for what comes next.
+    if (errore.isEmpty())
+        scegliInLista(nome.trimmed());
+}
+
+void FormInsegnante::scegliInLista(const QString &nome)
+{
+    for (int i = 0; i < lista_->count(); ++i) {
+        if (lista_->item(i)->data(Qt::UserRole).toString() == nome)
+            lista_->setCurrentRow(i);
     }
 }
 
@@ -824,6 +828,9 @@ void FormInsegnante::rinomina()
         return;
     const QString errore = ambiente().registro.rinominaBambino(nome, nuovo);
     esito(errore, QStringLiteral("%1 ora si chiama %2.").arg(nome, nuovo.trimmed()));
+    // The same child stays chosen, under the new name.
+    if (errore.isEmpty())
+        scegliInLista(nuovo.trimmed());
 }
 
 void FormInsegnante::cambiaFigura()

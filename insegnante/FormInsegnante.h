@@ -57,6 +57,7 @@ private:
     void scriviImpostazioni();
 
     QString nomeScelto() const;
+    void scegliInLista(const QString &nome);
     void aggiungi();
     void rinomina();
     void cambiaFigura();
