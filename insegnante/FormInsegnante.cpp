@@ -120,9 +120,20 @@ QComboBox *NuovaScelta(const QString &nome, const QString &accessibile, QWidget 
     return scelta;
 }
 
+// A tab's page on a plain light ground: the screen's colour, drawn from the palette, may be a
+// strong red or blue behind lines of small text.
+void FondoChiaro(QWidget *pagina)
+{
+    QPalette tavolozza = pagina->palette();
+    tavolozza.setColor(QPalette::Window, QColor(0xfa, 0xfa, 0xf5));
+    pagina->setPalette(tavolozza);
+    pagina->setAutoFillBackground(true);
+}
+
 // A tab's page that scrolls when the screen is too small for it.
 QScrollArea *Scorrevole(QWidget *contenuto, QWidget *padre)
 {
+    FondoChiaro(contenuto);
     auto *scorre = new QScrollArea(padre);
     scorre->setWidget(contenuto);
     scorre->setWidgetResizable(true);
@@ -307,6 +318,7 @@ QWidget *FormInsegnante::creaClasse()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("PaginaClasse"));
+    FondoChiaro(pagina);
     auto *legenda = Etichetta(
         QStringLiteral("In ogni casella: le risposte giuste in percento e quante risposte. "
                        "A righe: meno del 50% giuste; a puntini: dal 50% all'80%; "
