@@ -18,6 +18,7 @@ private slots:
     void esciNascosto();
     void insegnante();
     void insegnanteChiedeLAreaAlNavigatore();
+    void insegnanteApreIlCancello();
     void suoni_data();
     void suoni();
     void paginaNellaRigaDiStato();
@@ -216,6 +217,26 @@ void TestMenu::insegnanteChiedeLAreaAlNavigatore()
     QTest::mouseClick(Controllo<QWidget>(menu, QStringLiteral("Insegnante")), Qt::LeftButton);
     QCOMPARE(chieste, 1);
     QVERIFY(banco.corrente() != menu);
+    QTRY_VERIFY(vecchio.isNull());
+}
+
+void TestMenu::insegnanteApreIlCancello()
+{
+    // The real area, as the program registers it: its gate first, the menu gone.
+    Banco banco;
+    Schermata *menu = banco.apri("FormMenu", {0.0});
+    QPointer<Schermata> vecchio = menu;
+    // The gate's colours, and the number it may ask for in words.
+    banco.casuale.aggiungi({0.0, 0.0, 0.0, 0.0});
+    QTest::mouseClick(Controllo<QWidget>(menu, QStringLiteral("Insegnante")), Qt::LeftButton);
+    Schermata *area = banco.corrente();
+    QVERIFY(area);
+    QCOMPARE(area->objectName(), QStringLiteral("FormInsegnante"));
+    QCOMPARE(area->property("pagina").toString(), QStringLiteral("cancello"));
+    QVERIFY(area->isVisible());
+    // A late second click of the menu opens nothing more.
+    QVERIFY(!banco.ambiente.navigatore.vai(QStringLiteral("FormInsegnante"), menu));
+    QCOMPARE(banco.corrente(), area);
     QTRY_VERIFY(vecchio.isNull());
 }
 
