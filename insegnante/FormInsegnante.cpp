@@ -618,6 +618,10 @@ void FormInsegnante::caricaClasse()
     MostraErrore(erroreClasse_, {});
     const TabellaClasse tabella = CalcolaTabella(ambiente().registro.classe(), righe);
     righeTabella_ = tabella.bambini;
+    // Measured once at the end, not again for every cell put in: a class of 25 fills in a
+    // fraction of the time.
+    for (QHeaderView *intestazione : {tabella_->horizontalHeader(), tabella_->verticalHeader()})
+        intestazione->setSectionResizeMode(QHeaderView::Interactive);
     const QList<Esercizio> &esercizi = Esercizi();
     const int colonne = int(esercizi.size()) + 1;
     tabella_->setColumnCount(colonne);
@@ -649,6 +653,8 @@ void FormInsegnante::caricaClasse()
             tabella_->setItem(r, c, cella);
         }
     }
+    for (QHeaderView *intestazione : {tabella_->horizontalHeader(), tabella_->verticalHeader()})
+        intestazione->setSectionResizeMode(QHeaderView::ResizeToContents);
     tabella_->setUpdatesEnabled(true);
     if (tabella_->rowCount() > 0 && tabella_->currentRow() < 0)
         tabella_->setCurrentCell(0, 0);
