@@ -2,12 +2,14 @@
 
 #include "Controlli.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPainter>
 
 // A standard control of the teacher's area with the program's focus mark, thick enough to be
-// seen at every scale; a check box or option takes Enter as Space.
+// seen at every scale; a check box, an option or a list to choose from takes Enter as Space.
 template <typename Base> class ConFuoco : public Base {
 public:
     using Base::Base;
@@ -27,10 +29,18 @@ protected:
     }
     void keyPressEvent(QKeyEvent *evento) override
     {
+        const bool invio = (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
+                           !evento->isAutoRepeat() && evento->modifiers() == Qt::NoModifier;
         if constexpr (std::is_base_of_v<QAbstractButton, Base>) {
-            if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) &&
-                !evento->isAutoRepeat()) {
+            if (invio) {
                 this->click();
+                return;
+            }
+        }
+        // A list to choose from opens on Enter, as on Space; Enter in it then chooses.
+        if constexpr (std::is_base_of_v<QComboBox, Base>) {
+            if (invio) {
+                this->showPopup();
                 return;
             }
         }

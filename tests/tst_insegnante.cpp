@@ -8,6 +8,7 @@
 #include "Impostazioni.h"
 #include "Pin.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +56,8 @@ private slots:
     void impostazioniScritteEApplicate_data();
     void impostazioniScritteEApplicate();
 
+    void invioAgisce_data();
+    void invioAgisce();
     void ogniControlloHaNomeEFuoco_data();
     void ogniControlloHaNomeEFuoco();
 
@@ -861,6 +864,45 @@ void TestInsegnante::impostazioniScritteEApplicate()
     QVERIFY2(file.contains((chiave + QLatin1Char('=')).toUtf8()), file.constData());
     QVERIFY2(file.contains(valore.toUtf8()), file.constData());
     QVERIFY(Testo(s, QStringLiteral("ErroreImpostazioni")).isEmpty());
+}
+
+void TestInsegnante::invioAgisce_data()
+{
+    QTest::addColumn<int>("scheda");
+    QTest::addColumn<QString>("controllo");
+    QTest::newRow("periodo") << 0 << "Periodo";
+    QTest::newRow("bambino") << 1 << "SceltaBambino";
+    QTest::newRow("figura") << 2 << "FiguraNuova";
+    QTest::newRow("casella") << 3 << "Suoni";
+    QTest::newRow("opzione") << 3 << "Prosegui";
+}
+
+// Enter on a list to choose from opens it, on a check box or option changes it.
+void TestInsegnante::invioAgisce()
+{
+    QFETCH(int, scheda);
+    QFETCH(QString, controllo);
+    Banco banco;
+    ClassePiccola(banco);
+    FormInsegnante *s = Entra(banco);
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowActive(s->window()));
+    s->schede()->setCurrentIndex(scheda);
+    auto *w = Controllo<QWidget>(s, controllo);
+    w->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(w->hasFocus());
+    if (auto *scelta = qobject_cast<QComboBox *>(w)) {
+        QTest::keyClick(w, Qt::Key_Return);
+        QTRY_VERIFY(scelta->view()->isVisible());
+        scelta->hidePopup();
+    } else {
+        auto *bottone = qobject_cast<QAbstractButton *>(w);
+        QVERIFY(bottone);
+        const bool prima = bottone->isChecked();
+        QTest::keyClick(w, Qt::Key_Return);
+        QCOMPARE(bottone->isChecked(), !prima);
+    }
+    QCOMPARE(banco.corrente(), s);
 }
 
 void TestInsegnante::ogniControlloHaNomeEFuoco_data()
