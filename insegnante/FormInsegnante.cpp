@@ -214,7 +214,8 @@ QList<std::pair<QString, QString>> SchermateDelMenu()
 QString DocumentiUtente()
 {
     const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documenti.isEmpty() ? QDir::homePath() : documenti;
+    // Without a documents folder the dialog would open wherever the program was started.
+    return documenti.isEmpty() || !QDir(documenti).exists() ? QDir::homePath() : documenti;
 }
 
 } // namespace

@@ -14,12 +14,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 class TestInsegnante : public QObject {
     Q_OBJECT
@@ -53,6 +56,8 @@ private slots:
     void cambiaPin_data();
     void cambiaPin();
 
+    void fileScrittiDallArea_data();
+    void fileScrittiDallArea();
     void impostazioniScritteEApplicate_data();
     void impostazioniScritteEApplicate();
 
@@ -794,6 +799,74 @@ void TestInsegnante::cambiaPin()
     QVERIFY(VerificaPin(pinDopo, LeggiPinCifrato()));
     QVERIFY(!LeggiFile(FileImpostazioniUtente()).contains(nuovo.toUtf8()));
     QCOMPARE(Testo(s, QStringLiteral("PinAttuale")), QString());
+}
+
+void TestInsegnante::fileScrittiDallArea_data()
+{
+    QTest::addColumn<QString>("pulsante");
+    QTest::addColumn<int>("scheda");
+    QTest::addColumn<QString>("nomeProposto");
+    QTest::addColumn<QByteArray>("inizio");
+    QTest::newRow("PDF della classe")
+        << "SalvaPdf" << 0 << "rapporto classe.pdf" << QByteArray("%PDF");
+    QTest::newRow("PDF di un bambino")
+        << "SalvaPdf" << 1 << "rapporto Anna.pdf" << QByteArray("%PDF");
+    QTest::newRow("CSV") << "EsportaCsv" << 0 << "risposte.csv" << QByteArray("momento,bambino,");
+}
+
+// "Salva PDF…" and "Esporta CSV…": the file dialog proposes a name in the user's documents, the
+// file chosen is written for its owner only, and the teacher is told where it is.
+void TestInsegnante::fileScrittiDallArea()
+{
+    QFETCH(QString, pulsante);
+    QFETCH(int, scheda);
+    QFETCH(QString, nomeProposto);
+    QFETCH(QByteArray, inizio);
+    Banco banco;
+    ClassePiccola(banco);
+    FormInsegnante *s = Entra(banco);
+    QVERIFY(s);
+    s->schede()->setCurrentIndex(scheda);
+    QTemporaryDir cartella;
+    const QString file =
+        cartella.filePath(QStringLiteral("uscita.") + nomeProposto.section('.', -1));
+    QString proposto;
+    QString cartellaProposta;
+    // The dialog is modal: answered from the event loop it runs.
+    QTimer rispondi;
+    rispondi.setInterval(20);
+    connect(&rispondi, &QTimer::timeout, this, [&] {
+        auto *dialogo = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        rispondi.stop();
+        proposto = dialogo->selectedFiles().value(0);
+        cartellaProposta = dialogo->directory().absolutePath();
+        // Typed into the dialog's own name box, as a teacher would.
+        auto *nome = dialogo->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nome);
+        nome->setText(file);
+        static_cast<QDialog *>(dialogo)->accept();
+    });
+    rispondi.start();
+    QTest::mouseClick(Controllo<QWidget>(s, pulsante), Qt::LeftButton);
+    QCOMPARE(QFileInfo(proposto).fileName(), nomeProposto);
+    // The user's documents, or their home when there is no such folder: never the folder the
+    // program happened to start in.
+    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QCOMPARE(cartellaProposta,
+             QDir(QDir(documenti).exists() ? documenti : QDir::homePath()).absolutePath());
+    QCOMPARE(banco.dialoghi.visti.size(), std::size_t(1));
+    QVERIFY2(banco.dialoghi.visti[0].testo.endsWith(file + QLatin1Char('.')),
+             qPrintable(banco.dialoghi.visti[0].testo));
+    QVERIFY(LeggiFile(file).startsWith(inizio));
+    QCOMPARE(QFile::permissions(file) &
+                 (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
+    if (inizio.startsWith("momento")) {
+        // The header and the eight answers, each a line.
+        QCOMPARE(LeggiFile(file).count("\r\n"), 1 + 8);
+    }
 }
 
 void TestInsegnante::impostazioniScritteEApplicate_data()
