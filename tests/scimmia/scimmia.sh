@@ -2,7 +2,7 @@
 # Random real input for the real program, in a bare X server: clicks with every mouse button,
 # double and triple clicks, keys, held keys, pastes of random text, and now and then the moves a
 # child makes on purpose (a child on "Chi sei?", a menu button, "Esci" and "Sì", the buttons of
-# a box), so that every exercise screen is visited, with a class registered before the start. About every second it checks that the program is alive and
+# a box, "Insegnante" and numbers typed at its gate), so that every exercise screen is visited, with a class registered before the start. About every second it checks that the program is alive and
 # answers, that exactly one screen is shown, that the counters are within 0..32767 and that no
 # sanitizer report appeared, and that the teacher's area was never entered (its gate may be
 # opened). The quit question («Vuoi uscire dal programma?») is answered by
@@ -226,6 +226,17 @@ tutte_visitate() {
   for nome in "${esercizi[@]}"; do [[ -n "${visitate[$nome]:-}" ]] || return 1; done
 }
 
+# On purpose, on the menu: the button of the exercise given, or now and then the teacher's way
+# in instead.
+dal_menu() {
+  caso 4
+  if [[ $r -eq 0 ]]; then
+    al_cancello
+  else
+    x mousemove ${bottone[$1]} click 1
+  fi
+}
+
 # On purpose: towards the next exercise screen not yet visited (any, once all were).
 verso_un_esercizio() {
   local meta="" nome
@@ -250,7 +261,7 @@ verso_un_esercizio() {
       ;;
     # "Chi sei?" opens with the keyboard on a child, and the keys keep it on one.
     FormBambini) x key Return ;;
-    FormMenu) x mousemove ${bottone[$meta]} click 1 ;;
+    FormMenu) dal_menu "$meta" ;;
     # The teacher's gate: Escape leads back to the menu.
     FormInsegnante) x key Escape ;;
     Form*)
@@ -262,7 +273,7 @@ verso_un_esercizio() {
         x key Return
       else
         x key alt+s
-        attendi_schermata FormMenu && x mousemove ${bottone[$meta]} click 1
+        attendi_schermata FormMenu && dal_menu "$meta"
       fi
       ;;
   esac
@@ -328,6 +339,23 @@ esci_dal_programma() {
   x mousemove 481 414 click 1
   attendi_box || return 0
   rispondi_all_uscita si
+}
+
+# On purpose, rarely: the menu's "Insegnante", then numbers typed at its gate as a child who
+# found it would; whatever comes, the area must stay shut.
+al_cancello() {
+  stato || return 0
+  [[ "$schermata" == FormMenu ]] || return 0
+  x mousemove 76 414 click 1
+  attendi_schermata FormInsegnante || return 0
+  local n volte
+  caso 4
+  volte=$r
+  for ((n = 0; n <= volte; n++)); do
+    caso 10000
+    x type --delay 20 -- "$r"
+    x key Return
+  done
 }
 
 un_gesto() {
