@@ -23,6 +23,7 @@
 #include "Dialoghi.h"
 #include "FormMenu.h"
 #include "Ingressi.h"
+#include "Rapporto.h"
 #include "Registro.h"
 #include "Schermata.h"
 #include "Suonatore.h"
@@ -746,6 +747,26 @@ int ClasseDiProvaLetta(int giri)
                  .arg(Tempi(insieme), Decimi(Quantile(letture, 0.5)),
                       Decimi(Quantile(calcoli, 0.5))));
     }
+
+    // The class's report in PDF as "Salva PDF…" and --rapporto write it: read, computed, laid
+    // out and written.
+    std::vector<double> pdf;
+    qint64 byte = 0;
+    for (int giro = 0; giro < std::max(3, giri / 4); ++giro) {
+        RichiestaRapporto richiesta;
+        richiesta.adesso = adesso;
+        const QString uscita = cartella.filePath(QStringLiteral("classe-%1.pdf").arg(giro));
+        tempo.restart();
+        const QString errore = ScriviRapportoPdf(registro, richiesta, uscita, false);
+        pdf.push_back(double(tempo.nsecsElapsed()) / 1e6);
+        if (!errore.isEmpty()) {
+            std::fprintf(stderr, "test class, PDF: %s\n", qPrintable(errore));
+            return 1;
+        }
+        byte = QFileInfo(uscita).size();
+    }
+    Riga(QStringLiteral("Test class: the class's report written in PDF (\"tutto\")"),
+         QStringLiteral("%1, %2 KiB").arg(Tempi(pdf)).arg(byte / 1024));
     return 0;
 }
 
@@ -774,7 +795,10 @@ int main(int argc, char *argv[])
         return GrandeRegistro(std::atoi(argv[2]));
     }
     if (modo == "classe" && argc == 3) {
-        QCoreApplication applicazione(argc, argv);
+        // The PDF needs fonts, not a display: the benchmark runs this part without one.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication applicazione(argc, argv);
         return ClasseDiProvaLetta(std::atoi(argv[2]));
     }
     std::fprintf(stderr, "usage: misura avvii <runs> <program> <bare window> <sounds folder>\n"
