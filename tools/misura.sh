@@ -96,3 +96,4 @@ if [[ -n "$uri" ]]; then
 fi
 "$misura" registro "$grande"
 "$misura" classe "$letture"
+con_schermo 1920x1080 "$misura" area "$costruzione" "$letture"

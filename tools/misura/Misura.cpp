@@ -13,6 +13,9 @@
 //   misura classe <runs>
 //     the test class (25 children, 30 days, about 20,000 answers): reading it and computing the
 //     class table, for each period.
+//   misura area <program folder> <runs>
+//     the teacher's area on screen over the test class: the gate passed, and the class's
+//     table opened again and painted.
 #include "Fotogramma.h"
 
 #include "Ambiente.h"
@@ -21,8 +24,11 @@
 #include "ClasseDiProva.h"
 #include "Controlli.h"
 #include "Dialoghi.h"
+#include "FormInsegnante.h"
 #include "FormMenu.h"
+#include "Impostazioni.h"
 #include "Ingressi.h"
+#include "Pin.h"
 #include "Rapporto.h"
 #include "Registro.h"
 #include "Schermata.h"
@@ -272,10 +278,14 @@ private:
 // Where the answers of a measure go: an SQLite file, nowhere, or a school's server.
 struct Archivio {
     QString tipo = QStringLiteral("file");
+    // A file made beforehand (the test class) instead of a new one.
+    QString file;
 
     // The registro's place; its file in `cartella`.
     Registro::Luogo luogo(const QTemporaryDir &cartella) const
     {
+        if (!this->file.isEmpty())
+            return {this->file, {}, 0};
         const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
         if (tipo == QLatin1String("file"))
             return {file, {}, 0};
@@ -770,6 +780,79 @@ int ClasseDiProvaLetta(int giri)
     return 0;
 }
 
+// ---- the teacher's area on screen, over the test class ----
+
+int AreaSulloSchermo(const QString &cartellaProgramma, int giri)
+{
+    QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("registro.sqlite"));
+    const QDateTime adesso = QDateTime::currentDateTime();
+    const ClasseDiProva classe(file, adesso);
+    if (!classe.errore.isEmpty()) {
+        std::fprintf(stderr, "test class: %s\n", qPrintable(classe.errore));
+        return 1;
+    }
+    // The gate's PIN, in settings of this run's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(cartella.filePath(QStringLiteral("config"))));
+    const QString pin = QStringLiteral("2468");
+    if (const QString errore = ScriviPinCifrato(CifraPin(pin)); !errore.isEmpty()) {
+        std::fprintf(stderr, "PIN: %s\n", qPrintable(errore));
+        return 1;
+    }
+    Archivio archivio;
+    archivio.file = file;
+    Banco banco(cartellaProgramma, archivio);
+    const QSize schermo = QGuiApplication::primaryScreen()->size();
+    const QString dove = QStringLiteral("%1×%2").arg(schermo.width()).arg(schermo.height());
+    banco.finoAlFotogramma([&] { banco.navigatore().vai(QStringLiteral("FormMenu")); });
+    Pausa(100);
+
+    std::vector<double> entrate, classi;
+    for (int giro = 0; giro < giri; ++giro) {
+        banco.finoAlFotogramma([&] {
+            banco.navigatore()
+                .corrente()
+                ->findChild<QAbstractButton *>(QStringLiteral("Insegnante"))
+                ->click();
+        });
+        auto *area = qobject_cast<FormInsegnante *>(banco.navigatore().corrente());
+        auto *risposta = area ? area->findChild<QLineEdit *>(QStringLiteral("Risposta")) : nullptr;
+        auto *entra = area ? area->findChild<QAbstractButton *>(QStringLiteral("Entra")) : nullptr;
+        if (!risposta || !entra) {
+            std::fprintf(stderr, "no gate on screen\n");
+            return 1;
+        }
+        risposta->setText(pin);
+        // The PIN checked (a deliberately slow hash), then the class's table on its tab.
+        entrate.push_back(banco.finoAlFotogramma([entra] { entra->click(); }));
+        if (area->property("pagina").toString() != QLatin1String("area")) {
+            std::fprintf(stderr, "the gate did not open\n");
+            return 1;
+        }
+        // The table opened again, as a teacher coming back to the tab does: read, computed,
+        // filled and painted.
+        for (int volta = 0; volta < 4; ++volta) {
+            area->schede()->setCurrentIndex(3);
+            Pausa(20);
+            classi.push_back(
+                banco.finoAlFotogramma([area] { area->schede()->setCurrentIndex(0); }));
+            Pausa(20);
+        }
+        banco.finoAlFotogramma([&] { banco.navigatore().vai(QStringLiteral("FormMenu"), area); });
+        Pausa(50);
+    }
+    Riga(QStringLiteral("Teacher's area, test class of %1 answers (%2): PIN typed → area with "
+                        "the class table painted (the PIN's hash included)")
+             .arg(classe.risposte)
+             .arg(dove),
+         Tempi(entrate));
+    Riga(QStringLiteral("Teacher's area, test class (%1): the class table opened (\"tutto\": "
+                        "read, computed, filled) → painted")
+             .arg(dove),
+         Tempi(classi));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -790,6 +873,12 @@ int main(int argc, char *argv[])
         return Schermate(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                          std::atoi(argv[5]), argc == 7 ? argv[6] : "", archivio);
     }
+    if (modo == "area" && argc == 4) {
+        QApplication applicazione(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        PreparaIngressi(applicazione);
+        return AreaSulloSchermo(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    }
     if (modo == "registro" && argc == 3) {
         QCoreApplication applicazione(argc, argv);
         return GrandeRegistro(std::atoi(argv[2]));
@@ -805,6 +894,7 @@ int main(int argc, char *argv[])
                          "       misura schermate <program folder> <switches> <round trips> "
                          "<answers> [PulseAudio monitor] [--registro file|nessuno|<server URI>]\n"
                          "       misura registro <answers>\n"
-                         "       misura classe <runs>\n");
+                         "       misura classe <runs>\n"
+                         "       misura area <program folder> <runs>\n");
     return 2;
 }
