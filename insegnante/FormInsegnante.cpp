@@ -862,16 +862,21 @@ void FormInsegnante::cambiaFigura()
     esito(errore, QStringLiteral("%1 ora ha la figura %2.").arg(nome, figura));
 }
 
+qint64 FormInsegnante::risposteDi(const QString &nome) const
+{
+    for (const Bambino &b : conteggi_) {
+        if (b.nome == nome)
+            return b.risposte;
+    }
+    return 0;
+}
+
 void FormInsegnante::cancellaRisposte()
 {
     const QString nome = nomeScelto();
     if (nome.isEmpty())
         return;
-    qint64 risposte = 0;
-    for (const Bambino &b : conteggi_) {
-        if (b.nome == nome)
-            risposte = b.risposte;
-    }
+    const qint64 risposte = risposteDi(nome);
     const QString domanda =
         risposte == 1
             ? QStringLiteral("Cancellare l'unica risposta di %1?").arg(nome)
@@ -889,11 +894,7 @@ void FormInsegnante::togli()
     const QString nome = nomeScelto();
     if (nome.isEmpty())
         return;
-    qint64 risposte = 0;
-    for (const Bambino &b : conteggi_) {
-        if (b.nome == nome)
-            risposte = b.risposte;
-    }
+    const qint64 risposte = risposteDi(nome);
     QString domanda;
     if (risposte == 0)
         domanda = QStringLiteral("Togliere %1 dalla classe? Non ha risposte.").arg(nome);

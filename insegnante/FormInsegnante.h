@@ -61,6 +61,8 @@ private:
     void aggiungi();
     void rinomina();
     void cambiaFigura();
+    // The answers of a child as the management tab last counted them.
+    qint64 risposteDi(const QString &nome) const;
     void cancellaRisposte();
     void togli();
     void cambiaPin();
