@@ -205,6 +205,13 @@ foto cancello_doppio
 scrivi "$pin"
 attendi_pagina FormInsegnante area
 foto area
+# What a screen reader meets on each tab: every control that takes the keyboard has a name.
+for scheda in Classe Bambino Gestione Impostazioni; do
+  clicca_su "$scheda"
+  sleep 0.5
+  anonimi=$(/usr/bin/python3 "$schermo" anonimi) ||
+    fallisci "on the tab $scheda, controls a screen reader cannot name: $anonimi"
+done
 # Leaving the area: the menu again.
 clicca_su "Torna al menù"
 attendi_pagina FormMenu ""

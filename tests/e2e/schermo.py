@@ -6,6 +6,8 @@
   schermo.py dove NOME [N] the centre "X Y" of the N-th (from 0) control on display named NOME
   schermo.py riquadro NOME [N]   its "X Y W H"
   schermo.py pulsanti     the names of the push buttons on display, one a line
+  schermo.py anonimi      the roles of the controls on display that take the keyboard and have
+                          no name; fails when there are any
   schermo.py controlla [risolto]  what a screen reader needs on every window on display: names
                           without padding, on every button, box, label, menu item and picture;
                           the task of the question as the description, matching what is shown
@@ -225,6 +227,19 @@ def main():
     if comando == "ascolta":
         ascolta(sys.argv[2])
         return 0
+    if comando == "anonimi":
+        app = programma()
+        trovati = []
+        for finestra in finestre(app) if app else []:
+            for o in visibili(finestra):
+                try:
+                    focalizzabile = o.getState().contains(pyatspi.STATE_FOCUSABLE)
+                except Exception:
+                    continue
+                if focalizzabile and not (o.name or "").strip():
+                    trovati.append(o.getRoleName())
+        print(", ".join(trovati))
+        return 1 if trovati else 0
     if comando == "pulsanti":
         app = programma()
         for finestra in finestre(app) if app else []:
