@@ -569,14 +569,25 @@ struct Registro::Dentro {
         return elenco;
     }
 
-    QString aggiungiLocale(const QString &nome, const QString &figuraChiesta)
+    // The writer's connection with a write transaction begun: every change of the class
+    // starts so. Empty string when it did, else why not.
+    QString iniziaCambio(QSqlDatabase *db)
     {
         apri();
         if (!scrivibile)
             return QStringLiteral("il registro non si può scrivere");
-        QSqlDatabase db = QSqlDatabase::database(nomeLocale, false);
+        *db = QSqlDatabase::database(nomeLocale, false);
         QString errore;
-        if (!Esegui(db, QStringLiteral("BEGIN IMMEDIATE"), &errore))
+        if (!Esegui(*db, QStringLiteral("BEGIN IMMEDIATE"), &errore) && errore.isEmpty())
+            errore = QStringLiteral("il registro non si può scrivere");
+        return errore;
+    }
+
+    QString aggiungiLocale(const QString &nome, const QString &figuraChiesta)
+    {
+        QSqlDatabase db;
+        QString errore = iniziaCambio(&db);
+        if (!errore.isEmpty())
             return errore;
         const QList<Bambino> presenti = bambiniLocali();
         QString figura;
@@ -625,12 +636,9 @@ struct Registro::Dentro {
 
     QString rimuoviLocale(const QString &nome)
     {
-        apri();
-        if (!scrivibile)
-            return QStringLiteral("il registro non si può scrivere");
-        QSqlDatabase db = QSqlDatabase::database(nomeLocale, false);
-        QString errore;
-        if (!Esegui(db, QStringLiteral("BEGIN IMMEDIATE"), &errore))
+        QSqlDatabase db;
+        QString errore = iniziaCambio(&db);
+        if (!errore.isEmpty())
             return errore;
         QSqlQuery q(db);
         q.prepare(QStringLiteral("SELECT id FROM bambini WHERE chiave = ?"));
@@ -660,12 +668,9 @@ struct Registro::Dentro {
     QString cambiaBambino(const QString &nome,
                           const std::function<QString(QSqlDatabase &, const QString &)> &lavoro)
     {
-        apri();
-        if (!scrivibile)
-            return QStringLiteral("il registro non si può scrivere");
-        QSqlDatabase db = QSqlDatabase::database(nomeLocale, false);
-        QString errore;
-        if (!Esegui(db, QStringLiteral("BEGIN IMMEDIATE"), &errore))
+        QSqlDatabase db;
+        QString errore = iniziaCambio(&db);
+        if (!errore.isEmpty())
             return errore;
         const QString id = IdBambino(db, nome, &errore);
         if (errore.isEmpty())
