@@ -3,6 +3,7 @@
 #include "Impostazioni.h"
 #include "Navigatore.h"
 #include "Stato.h"
+#include "Voce.h"
 
 #include <QString>
 #include <functional>
@@ -41,9 +42,16 @@ public:
     // Milliseconds on a clock that never goes back (the teacher's gate closes for a minute);
     // a test sets its own.
     std::function<qint64()> orologio;
+    // The voice that says the tasks; silent until the program gives it one.
+    Voce &voce() const { return *voce_; }
+    void usaVoce(Voce &voce) { voce_ = &voce; }
     const TestiInformazioni informazioni;
     // The folder of the executable, without a trailing separator.
     const QString cartellaProgramma;
+
+private:
+    VoceMuta muta_;
+    Voce *voce_ = &muta_;
 };
 
 // The information box of every screen.
