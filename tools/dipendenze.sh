@@ -8,6 +8,7 @@ pacchetti=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev libpulse-dev
   qt6-translations-l10n fonts-liberation2
   libqt6sql6-sqlite libqt6sql6-psql fonts-noto-color-emoji
+  libespeak-ng-dev libespeak-ng1 espeak-ng-data
 )
 if [[ "${1:-}" == "--prove" ]]; then
   pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox xclip
