@@ -4,12 +4,12 @@
 
 namespace {
 
-quint32 Parola32(const QByteArray &file, qsizetype posizione)
+quint32 Parola32(const QByteArray &file, qint64 posizione)
 {
     return qFromLittleEndian<quint32>(file.constData() + posizione);
 }
 
-quint16 Parola16(const QByteArray &file, qsizetype posizione)
+quint16 Parola16(const QByteArray &file, qint64 posizione)
 {
     return qFromLittleEndian<quint16>(file.constData() + posizione);
 }
@@ -24,11 +24,15 @@ std::optional<SuonoPcm> LeggiWav(const QByteArray &file)
     int canali = 0;
     QByteArray campioni;
     // Chunks follow one another, each padded to an even length; unknown ones are skipped.
-    for (qsizetype posizione = 12; posizione + 8 <= file.size();) {
-        const QByteArray nome = file.mid(posizione, 4);
-        const qsizetype inizio = posizione + 8;
-        const qsizetype lunghezza =
-            std::min<qsizetype>(Parola32(file, posizione + 4), file.size() - inizio);
+    // Positions and lengths are 64-bit: a chunk may declare up to 4 GiB, which the 32-bit
+    // qsizetype of a 32-bit Qt would take for a negative length (the walk standing still or
+    // going back before the file). Only a length clamped to the file is narrowed.
+    const qint64 dimensione = file.size();
+    for (qint64 posizione = 12; posizione + 8 <= dimensione;) {
+        const QByteArray nome = file.mid(qsizetype(posizione), 4);
+        const qint64 inizio = posizione + 8;
+        const qint64 lunghezza =
+            std::min<qint64>(Parola32(file, posizione + 4), dimensione - inizio);
         if (nome == "fmt " && lunghezza >= 16) {
             const quint16 codifica = Parola16(file, inizio);
             const quint16 quanti = Parola16(file, inizio + 2);
@@ -40,7 +44,7 @@ std::optional<SuonoPcm> LeggiWav(const QByteArray &file)
             campionamento = int(frequenza);
             canali = quanti;
         } else if (nome == "data") {
-            campioni = file.mid(inizio, lunghezza);
+            campioni = file.mid(qsizetype(inizio), qsizetype(lunghezza));
         }
         posizione = inizio + lunghezza + (lunghezza & 1);
     }

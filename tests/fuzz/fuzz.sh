@@ -20,7 +20,7 @@ else
   exit 2
 fi
 bersagli=("$@")
-[[ ${#bersagli[@]} -gt 0 ]] || bersagli=(fuzz_numero_scritto fuzz_numero_iniziale fuzz_lettere fuzz_parole)
+[[ ${#bersagli[@]} -gt 0 ]] || bersagli=(fuzz_numero_scritto fuzz_numero_iniziale fuzz_lettere fuzz_parole fuzz_wav)
 
 CXX=clang++-14 cmake -S "$cartella" -B "$costruzione" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$costruzione" --parallel 2
