@@ -523,13 +523,26 @@ QWidget *FormInsegnante::creaImpostazioni()
     voce_ = new ConFuoco<QCheckBox>(QStringLiteral("voce"), contenuto);
     voce_->setObjectName(QStringLiteral("Voce"));
     voce_->setAccessibleName(QStringLiteral("Voce"));
+    incoraggia_ =
+        new ConFuoco<QCheckBox>(QStringLiteral("una parola dopo ogni risposta"), contenuto);
+    incoraggia_->setObjectName(QStringLiteral("Incoraggia"));
+    incoraggia_->setAccessibleName(QStringLiteral("Una parola dopo ogni risposta"));
     esci_ = new ConFuoco<QCheckBox>(QStringLiteral("mostra «Esci» nel menù"), contenuto);
     esci_->setObjectName(QStringLiteral("MostraEsci"));
     esci_->setAccessibleName(QStringLiteral("Mostra Esci nel menù"));
-    for (QCheckBox *casella : {suoni_, voce_, esci_}) {
-        colonna->addWidget(casella);
+    // The word after an answer is spoken by the voice: beside it, indented, and greyed out
+    // while the voice is off, so a teacher sees that it then says nothing.
+    auto *voci = new QHBoxLayout;
+    voci->addWidget(voce_);
+    voci->addSpacing(24);
+    voci->addWidget(incoraggia_);
+    voci->addStretch();
+    colonna->addWidget(suoni_);
+    colonna->addLayout(voci);
+    colonna->addWidget(esci_);
+    for (QCheckBox *casella : {suoni_, voce_, incoraggia_, esci_})
         connect(casella, &QCheckBox::toggled, this, &FormInsegnante::scriviImpostazioni);
-    }
+    connect(voce_, &QCheckBox::toggled, incoraggia_, &QWidget::setEnabled);
     colonna->addStretch();
     return Scorrevole(contenuto, nullptr);
 }
@@ -945,6 +958,8 @@ void FormInsegnante::caricaImpostazioni()
     (impostazioni.attendi ? attendi_ : prosegui_)->setChecked(true);
     suoni_->setChecked(impostazioni.suoni);
     voce_->setChecked(impostazioni.voce);
+    incoraggia_->setChecked(impostazioni.incoraggia);
+    incoraggia_->setEnabled(impostazioni.voce);
     esci_->setChecked(impostazioni.esci);
     caricandoImpostazioni_ = false;
 }
@@ -968,6 +983,7 @@ void FormInsegnante::scriviImpostazioni()
     impostazioni.attendi = attendi_->isChecked();
     impostazioni.suoni = suoni_->isChecked();
     impostazioni.voce = voce_->isChecked();
+    impostazioni.incoraggia = incoraggia_->isChecked();
     impostazioni.esci = esci_->isChecked();
     ambiente().stato.AttendiBottone = impostazioni.attendi;
     const QString errore = ScriviImpostazioniClasse(impostazioni);

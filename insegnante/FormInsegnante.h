@@ -114,6 +114,7 @@ private:
     QAbstractButton *prosegui_ = nullptr;
     QCheckBox *suoni_ = nullptr;
     QCheckBox *voce_ = nullptr;
+    QCheckBox *incoraggia_ = nullptr;
     QCheckBox *esci_ = nullptr;
     QLabel *erroreImpostazioni_ = nullptr;
     bool caricandoImpostazioni_ = false;

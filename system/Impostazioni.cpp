@@ -448,6 +448,7 @@ ImpostazioniClasse LeggiImpostazioniClasse(const QStringList &schermate, QString
     for (const auto &[chiave, campo] :
          {std::pair{QStringLiteral("suoni"), &ImpostazioniClasse::suoni},
           std::pair{QStringLiteral("voce"), &ImpostazioniClasse::voce},
+          std::pair{QStringLiteral("incoraggia"), &ImpostazioniClasse::incoraggia},
           std::pair{QStringLiteral("esci"), &ImpostazioniClasse::esci}}) {
         cerca(chiave, [&, campo = campo](const QString &testo) {
             const std::optional<bool> valore = Interruttore(testo);
@@ -473,6 +474,7 @@ QString ScriviImpostazioniClasse(const ImpostazioniClasse &impostazioni)
           impostazioni.attendi ? QStringLiteral("attendi") : QStringLiteral("prosegui")},
          {QStringLiteral("suoni"), flag(impostazioni.suoni)},
          {QStringLiteral("voce"), flag(impostazioni.voce)},
+         {QStringLiteral("incoraggia"), flag(impostazioni.incoraggia)},
          {QStringLiteral("esci"), flag(impostazioni.esci)}});
 }
 

@@ -42,6 +42,8 @@ struct ImpostazioniClasse {
     bool suoni = true;
     // The spoken tasks.
     bool voce = true;
+    // A short spoken word after each answer («Bravo!», «Riprova!»).
+    bool incoraggia = true;
     // false hides "Esci" from the menu: only the teacher's area ends the program.
     bool esci = true;
 };

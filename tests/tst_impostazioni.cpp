@@ -31,6 +31,8 @@ QString Valore(const ImpostazioniClasse &impostazioni, const QString &chiave)
         return flag(impostazioni.suoni);
     if (chiave == QLatin1String("voce"))
         return flag(impostazioni.voce);
+    if (chiave == QLatin1String("incoraggia"))
+        return flag(impostazioni.incoraggia);
     if (chiave == QLatin1String("esci"))
         return flag(impostazioni.esci);
     return QStringLiteral("?");
@@ -110,6 +112,7 @@ void TestImpostazioni::predefinite()
     QVERIFY(lette.attendi);
     QVERIFY(lette.suoni);
     QVERIFY(lette.voce);
+    QVERIFY(lette.incoraggia);
     QVERIFY(lette.esci);
     QCOMPARE(avvisi, QStringList());
     QCOMPARE(LeggiPinCifrato(), QString());
@@ -120,8 +123,8 @@ void TestImpostazioni::chiavePerChiave()
     // Each key from the first file that has it: the user's, then the machine's in the order of
     // XDG_CONFIG_DIRS. An empty list of the user's wins over the machine's list.
     scrivi(utente(), "[classe]\nmodalita=prosegui\nsuoni=false\nnascosti=\n");
-    scrivi(macchina(1), "[classe]\nnascosti=Form26\nsuoni=true\nesci=false\n");
-    scrivi(macchina(2), "[classe]\nvoce=false\nesci=true\nmodalita=attendi\n");
+    scrivi(macchina(1), "[classe]\nnascosti=Form26\nsuoni=true\nesci=false\nincoraggia=FALSE\n");
+    scrivi(macchina(2), "[classe]\nvoce=false\nesci=true\nmodalita=attendi\nincoraggia=true\n");
     QStringList avvisi;
     ImpostazioniClasse lette = LeggiImpostazioniClasse(Esercizi, &avvisi);
     QCOMPARE(avvisi, QStringList());
@@ -129,6 +132,7 @@ void TestImpostazioni::chiavePerChiave()
     QCOMPARE(lette.attendi, false);
     QCOMPARE(lette.suoni, false);
     QCOMPARE(lette.voce, false);
+    QCOMPARE(lette.incoraggia, false);
     QCOMPARE(lette.esci, false);
 
     // Without the user's list, the machine's holds; other groups do not count.
@@ -171,6 +175,18 @@ void TestImpostazioni::valoreSbagliato_data()
                               << "si"
                               << "false"
                               << "false";
+    QTest::newRow("incoraggia") << "incoraggia"
+                                << "sì"
+                                << "false"
+                                << "false";
+    QTest::newRow("incoraggia, default") << "incoraggia"
+                                         << "1"
+                                         << ""
+                                         << "true";
+    QTest::newRow("incoraggia empty") << "incoraggia"
+                                      << ""
+                                      << "false"
+                                      << "false";
     QTest::newRow("esci") << "esci"
                           << "no"
                           << "false"
@@ -297,6 +313,7 @@ void TestImpostazioni::scritturaTieneIlResto()
     nuove.nascosti = {QStringLiteral("Form26"), QStringLiteral("Form27")};
     nuove.attendi = false;
     nuove.suoni = false;
+    nuove.incoraggia = false;
     nuove.esci = false;
     QCOMPARE(ScriviImpostazioniClasse(nuove), QString());
 
@@ -314,6 +331,7 @@ void TestImpostazioni::scritturaTieneIlResto()
                               "nascosti=\"Form26, Form27\"\n"
                               "modalita=prosegui\n"
                               "voce=true\n"
+                              "incoraggia=false\n"
                               "esci=false\n"
                               "\n"
                               "[insegnante]\n"
@@ -328,6 +346,7 @@ void TestImpostazioni::scritturaTieneIlResto()
     QCOMPARE(lette.attendi, false);
     QCOMPARE(lette.suoni, false);
     QCOMPARE(lette.voce, true);
+    QCOMPARE(lette.incoraggia, false);
     QCOMPARE(lette.esci, false);
     // The file was readable by others: now by its owner only, in a folder of the same kind.
     QCOMPARE(Modo(utente()), 0600);
@@ -353,6 +372,7 @@ void TestImpostazioni::scritturaSenzaFile()
                                          "modalita=attendi\n"
                                          "suoni=true\n"
                                          "voce=true\n"
+                                         "incoraggia=true\n"
                                          "esci=true\n"));
     // A file with a group but no newline at its end: the group follows on a line of its own.
     scrivi(utente(), "[registro]\narchivio=");
@@ -369,15 +389,18 @@ void TestImpostazioni::scritturaRiletta_data()
     QTest::addColumn<bool>("attendi");
     QTest::addColumn<bool>("suoni");
     QTest::addColumn<bool>("voce");
+    QTest::addColumn<bool>("incoraggia");
     QTest::addColumn<bool>("esci");
 
-    QTest::newRow("defaults") << QStringList() << true << true << true << true;
-    QTest::newRow("all off") << QStringList() << false << false << false << false;
+    QTest::newRow("defaults") << QStringList() << true << true << true << true << true;
+    QTest::newRow("all off") << QStringList() << false << false << false << false << false;
     QTest::newRow("one hidden") << QStringList{QStringLiteral("Form27")} << true << false << true
-                                << false;
+                                << false << false;
     QTest::newRow("three hidden") << QStringList{QStringLiteral("Form7"), QStringLiteral("Form15"),
                                                  QStringLiteral("Form14")}
-                                  << false << true << false << true;
+                                  << false << true << false << true << true;
+    QTest::newRow("voice without the word")
+        << QStringList() << true << true << true << false << true;
 }
 
 void TestImpostazioni::scritturaRiletta()
@@ -386,6 +409,7 @@ void TestImpostazioni::scritturaRiletta()
     QFETCH(bool, attendi);
     QFETCH(bool, suoni);
     QFETCH(bool, voce);
+    QFETCH(bool, incoraggia);
     QFETCH(bool, esci);
 
     // The machine says otherwise on every key: what the user's file says wins.
@@ -393,8 +417,9 @@ void TestImpostazioni::scritturaRiletta()
            "[classe]\nnascosti=Form8\nmodalita=" + QByteArray(attendi ? "prosegui" : "attendi") +
                "\nsuoni=" + QByteArray(suoni ? "false" : "true") +
                "\nvoce=" + QByteArray(voce ? "false" : "true") +
+               "\nincoraggia=" + QByteArray(incoraggia ? "false" : "true") +
                "\nesci=" + QByteArray(esci ? "false" : "true") + "\n");
-    const ImpostazioniClasse scritte{nascosti, attendi, suoni, voce, esci};
+    const ImpostazioniClasse scritte{nascosti, attendi, suoni, voce, incoraggia, esci};
     QCOMPARE(ScriviImpostazioniClasse(scritte), QString());
     QStringList avvisi;
     const ImpostazioniClasse lette = LeggiImpostazioniClasse(Esercizi, &avvisi);
@@ -403,6 +428,7 @@ void TestImpostazioni::scritturaRiletta()
     QCOMPARE(lette.attendi, attendi);
     QCOMPARE(lette.suoni, suoni);
     QCOMPARE(lette.voce, voce);
+    QCOMPARE(lette.incoraggia, incoraggia);
     QCOMPARE(lette.esci, esci);
 }
 

@@ -60,6 +60,8 @@ private slots:
     void fileScrittiDallArea();
     void impostazioniScritteEApplicate_data();
     void impostazioniScritteEApplicate();
+    void parolaDopoLaRisposta_data();
+    void parolaDopoLaRisposta();
 
     void invioAgisce_data();
     void invioAgisce();
@@ -889,6 +891,9 @@ void TestInsegnante::impostazioniScritteEApplicate_data()
     QTest::newRow("senza voce") << "Voce"
                                 << "voce"
                                 << "false";
+    QTest::newRow("senza parola") << "Incoraggia"
+                                  << "incoraggia"
+                                  << "false";
     QTest::newRow("senza Esci") << "MostraEsci"
                                 << "esci"
                                 << "false";
@@ -930,12 +935,65 @@ void TestInsegnante::impostazioniScritteEApplicate()
         QVERIFY(!impostazioni.suoni && !lette.suoni);
     } else if (chiave == QLatin1String("voce")) {
         QVERIFY(!impostazioni.voce && !lette.voce);
+        // The word after an answer keeps its own value.
+        QVERIFY(impostazioni.incoraggia && lette.incoraggia);
+    } else if (chiave == QLatin1String("incoraggia")) {
+        QVERIFY(!impostazioni.incoraggia && !lette.incoraggia);
+        QVERIFY(impostazioni.voce && lette.voce);
     } else {
         QVERIFY(!impostazioni.esci && !lette.esci);
     }
     const QByteArray file = LeggiFile(FileImpostazioniUtente());
     QVERIFY2(file.contains((chiave + QLatin1Char('=')).toUtf8()), file.constData());
     QVERIFY2(file.contains(valore.toUtf8()), file.constData());
+    QVERIFY(Testo(s, QStringLiteral("ErroreImpostazioni")).isEmpty());
+}
+
+void TestInsegnante::parolaDopoLaRisposta_data()
+{
+    QTest::addColumn<bool>("voce");
+    QTest::addColumn<bool>("incoraggia");
+    QTest::newRow("both on") << true << true;
+    QTest::newRow("the voice without the word") << true << false;
+    QTest::newRow("the voice off, the word kept") << false << true;
+    QTest::newRow("both off") << false << false;
+}
+
+// The word after an answer: beside "voce", named for a screen reader, showing the class's
+// value, greyed out while the voice is off (it says nothing then) and its value kept through a
+// change of the voice.
+void TestInsegnante::parolaDopoLaRisposta()
+{
+    QFETCH(bool, voce);
+    QFETCH(bool, incoraggia);
+    Banco banco;
+    banco.ambiente.impostazioni.voce = voce;
+    banco.ambiente.impostazioni.incoraggia = incoraggia;
+    FormInsegnante *s = Entra(banco);
+    QVERIFY(s);
+    s->schede()->setCurrentIndex(3);
+    auto *casellaVoce = Controllo<QCheckBox>(s, QStringLiteral("Voce"));
+    auto *parola = Controllo<QCheckBox>(s, QStringLiteral("Incoraggia"));
+    QCOMPARE(NomeAccessibile(parola), QStringLiteral("Una parola dopo ogni risposta"));
+    QCOMPARE(casellaVoce->isChecked(), voce);
+    QCOMPARE(parola->isChecked(), incoraggia);
+    QCOMPARE(parola->isEnabled(), voce);
+    // On the same row as "voce", after it.
+    QCOMPARE(parola->parentWidget(), casellaVoce->parentWidget());
+    QVERIFY(qAbs(parola->geometry().center().y() - casellaVoce->geometry().center().y()) <= 2);
+    QVERIFY(parola->geometry().left() > casellaVoce->geometry().right());
+
+    QTest::mouseClick(casellaVoce, Qt::LeftButton, {}, QPoint(4, casellaVoce->height() / 2));
+    QCOMPARE(casellaVoce->isChecked(), !voce);
+    QCOMPARE(parola->isEnabled(), !voce);
+    QCOMPARE(banco.ambiente.impostazioni.voce, !voce);
+    QCOMPARE(banco.ambiente.impostazioni.incoraggia, incoraggia);
+    const ImpostazioniClasse lette = LeggiImpostazioniClasse({});
+    QCOMPARE(lette.voce, !voce);
+    QCOMPARE(lette.incoraggia, incoraggia);
+    QVERIFY2(LeggiFile(FileImpostazioniUtente())
+                 .contains(incoraggia ? "incoraggia=true\n" : "incoraggia=false\n"),
+             LeggiFile(FileImpostazioniUtente()).constData());
     QVERIFY(Testo(s, QStringLiteral("ErroreImpostazioni")).isEmpty());
 }
 
