@@ -1,5 +1,7 @@
 #include "RigaDiComando.h"
 
+#include "Frasi.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -180,4 +182,19 @@ std::string TestoAiuto()
            "Stato di uscita: 0 fatto, 1 azione non riuscita (per esempio un nome già usato,\n"
            "un bambino che non c'è, un server che non risponde, un file che non si può\n"
            "scrivere), 2 riga di comando sbagliata.\n";
+}
+
+std::string TestoFrasi()
+{
+    std::string testo;
+    for (const Frase &frase : TutteLeFrasi()) {
+        // One line each, whatever a sentence might hold: a tab or a line break would make two.
+        QString detto = frase.testo;
+        for (QChar &c : detto) {
+            if (c == u'\t' || c == u'\n' || c == u'\r')
+                c = u' ';
+        }
+        testo += frase.chiave.toStdString() + '\t' + detto.toStdString() + '\n';
+    }
+    return testo;
 }

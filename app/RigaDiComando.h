@@ -41,3 +41,7 @@ bool AzioneSulRegistro(RigaDiComando::Azione azione);
 RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti);
 
 std::string TestoAiuto();
+
+// Every sentence the program can say (all but the children's names), one a line,
+// "chiave<TAB>testo", in UTF-8: what to record, and the file's name (<chiave>.wav).
+std::string TestoFrasi();

@@ -1,5 +1,8 @@
+#include "Frasi.h"
 #include "RigaDiComando.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 Q_DECLARE_METATYPE(RigaDiComando::Azione)
@@ -13,6 +16,7 @@ private slots:
     void rapporto_data();
     void rapporto();
     void aiuto();
+    void frasi();
 };
 
 void TestRigaDiComando::lettura_data()
@@ -264,6 +268,46 @@ void TestRigaDiComando::aiuto()
           "--rimuovi-bambino NOME", "--esporta-risposte FILE", "--rapporto FILE",
           "--rapporto FILE --bambino NOME", "--archivio URI"})
         QVERIFY2(aiuto.contains(QLatin1String(opzione)), opzione);
+}
+
+// What --frasi prints: every sentence of the catalogue, in its order, one a line, so that a
+// person can record each one and name its file; never a child's name.
+void TestRigaDiComando::frasi()
+{
+    const std::string uscita = TestoFrasi();
+    const QString testo = QString::fromStdString(uscita);
+    // Valid UTF-8: read back, the same bytes.
+    QCOMPARE(testo.toStdString(), uscita);
+    QVERIFY(testo.endsWith(u'\n'));
+    QVERIFY(!testo.contains(u'\r'));
+    const QStringList righe = testo.chopped(1).split(u'\n');
+    const QList<Frase> catalogo = TutteLeFrasi();
+    QVERIFY(catalogo.size() > 100);
+    QCOMPARE(righe.size(), catalogo.size());
+
+    const QRegularExpression chiaveValida(QStringLiteral("^[a-z0-9-]+$"));
+    QSet<QString> chiavi;
+    QSet<QString> viste;
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        const QString &riga = righe[i];
+        const QStringList parti = riga.split(u'\t');
+        QVERIFY2(parti.size() == 2, qPrintable(riga));
+        QVERIFY2(chiaveValida.match(parti[0]).hasMatch(), qPrintable(riga));
+        QVERIFY2(!parti[1].trimmed().isEmpty(), qPrintable(riga));
+        QCOMPARE(parti[0], catalogo[i].chiave);
+        QCOMPARE(parti[1], catalogo[i].testo);
+        QVERIFY2(!chiavi.contains(parti[0]), qPrintable(riga));
+        QVERIFY2(!viste.contains(riga), qPrintable(riga));
+        chiavi << parti[0];
+        viste << riga;
+    }
+    // The task of a few screens, with its numbers in words, and the menu's own sentence.
+    for (const Frase &attesa : {FraseTra(4, 6), FraseSomma(3, 4), FraseMenu(), FraseUscita()})
+        QVERIFY2(viste.contains(attesa.chiave + u'\t' + attesa.testo), qPrintable(attesa.chiave));
+    // Children's names are said at run time only: no key of theirs in the list.
+    const QString diUnNome = FraseNome(QStringLiteral("Anna")).chiave.section(u'-', 0, 0) + u'-';
+    for (const QString &chiave : std::as_const(chiavi))
+        QVERIFY2(!chiave.startsWith(diUnNome), qPrintable(chiave));
 }
 
 QTEST_APPLESS_MAIN(TestRigaDiComando)
