@@ -27,7 +27,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 the numbers 0 to 9: reading and writing them in digits and in words, the
 one-wire abacus, the missing number or tower in a run, comparing two numbers,
 additions and subtractions. Every exercise counts the right and the wrong
-answers, shows a laughing or a sad face and plays a short sound.")
+answers, shows a laughing or a sad face and plays a short sound. A voice made
+on this computer (espeak-ng, Italian) says each task aloud with its numbers in
+words, for children who cannot read yet; any sentence can be replaced by a
+recording.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -45,9 +48,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # plugin; the server is PulseAudio or PipeWire's pulse service. Without qt6-wayland the program
 # still runs on a Wayland desktop, through Xwayland. The registro's file is read through Qt's
 # SQLite plugin, and the children's pictures are drawn from the colour emoji font; the
-# PostgreSQL plugin is needed only where a school names a server.
+# PostgreSQL plugin is needed only where a school names a server. The voice opens espeak-ng's
+# library with dlopen after the first frame (so no link shows it either) and speaks with its
+# Italian voice, in espeak-ng-data.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-liberation2, qt6-translations-l10n, libqt6svg6, libpulse0, libqt6sql6-sqlite, fonts-noto-color-emoji")
+  "fonts-liberation2, qt6-translations-l10n, libqt6svg6, libpulse0, libqt6sql6-sqlite, fonts-noto-color-emoji, libespeak-ng1, espeak-ng-data")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland, libqt6sql6-psql")
 
 include(CPack)

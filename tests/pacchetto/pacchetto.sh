@@ -61,11 +61,23 @@ for dati in "$cartella"/contenuto/usr/share/metainfo/*.xml; do
   grep -q 'Validation was successful\.' "$cartella/appstream" || fallisci "AppStream data"
 done
 
+# The voice: espeak-ng is opened with dlopen, so no link names it and the package must; the
+# folder of the recorded sentences comes with the README that says how to fill it.
+dipende=$(dpkg-deb -f "$deb" Depends)
+for richiesto in libespeak-ng1 espeak-ng-data; do
+  [[ ", $dipende," == *", $richiesto"[,\ ]* ]] || fallisci "Depends lacks $richiesto: $dipende"
+done
+leggimi=$cartella/contenuto/usr/lib/trilvano/frasi/README.txt
+[[ -f "$leggimi" ]] || fallisci "no /usr/lib/trilvano/frasi/README.txt in the package"
+grep -q 'trilvano --frasi' "$leggimi" || fallisci "the sentences' README does not name --frasi"
+iconv -f UTF-8 -t UTF-8 "$leggimi" >/dev/null || fallisci "the sentences' README is not UTF-8"
+
 # --- installed, run, purged ---------------------------------------------------------------
 installato=1
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$uscita/apt-install.log" 2>&1 ||
   fallisci "apt-get install: see $uscita/apt-install.log"
 [[ "$(readlink -f /usr/bin/trilvano)" == /usr/lib/trilvano/trilvano ]] || fallisci "no /usr/bin/trilvano"
+[[ -f /usr/lib/trilvano/frasi/README.txt ]] || fallisci "no README in the installed sentences' folder"
 
 versione=$(env -i /usr/bin/trilvano --version) || fallisci "--version without a display failed"
 [[ "$versione" == "Trilvano "* ]] || fallisci "--version printed «$versione»"
