@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <dlfcn.h>
 #include <pulse/context.h>
 #include <pulse/rtclock.h>
@@ -77,11 +78,13 @@ const Pulse &pa()
 
 } // namespace
 
-// The connection to the sound server and its one playback stream, run by libpulse's own
-// thread. A sound is written whole into the stream at once, after dropping what the stream
-// still held: it starts after the server's short latency, and nothing has to keep feeding it,
-// so a busy machine cannot starve it. When the server goes away the connection is tried again
-// every second; meanwhile sounds are not heard, and the screens never wait for any of it.
+// The connection to the sound server and its two playback streams, the sounds' and the
+// voice's, run by libpulse's own thread. A sound is written whole into its stream at once,
+// after dropping what that stream still held: it starts after the server's short latency, and
+// nothing has to keep feeding it, so a busy machine cannot starve it. A sentence is written the
+// same way into the voice's stream; the server mixes the two streams, so neither cuts the
+// other. When the server goes away the connection is tried again every second; meanwhile
+// nothing is heard, and the screens never wait for any of it.
 class Altoparlante {
 public:
     Altoparlante() : ciclo_(CaricaPulse() ? pa().threaded_mainloop_new() : nullptr)
@@ -125,47 +128,87 @@ public:
         if (!ciclo_)
             return;
         pa().threaded_mainloop_lock(ciclo_);
-        inAttesa_.clear();
-        if (suono) {
-            adotta(*suono);
-            inAttesa_ = suono->campioni;
-            chiesto_ = pa().rtclock_now();
-        }
-        if (flusso_ && pa().stream_get_state(flusso_) == PA_STREAM_READY) {
-            // Whatever is left of the sound playing is dropped at once.
-            Fatto(pa().stream_flush(flusso_, nullptr, nullptr));
-            scrivi();
-        }
+        metti(suoni_, suono, 0);
         pa().threaded_mainloop_unlock(ciclo_);
     }
 
-    // Opens the stream ahead of the first sound, in the format of the sounds.
-    void prepara(const SuonoPcm &suono)
+    // Says `frase` from its start after `ritardo`, dropping the rest of the last; nullptr only
+    // silences the voice. Callable from any thread.
+    void parla(const SuonoPcm *frase, pa_usec_t ritardo)
     {
         if (!ciclo_)
             return;
         pa().threaded_mainloop_lock(ciclo_);
-        adotta(suono);
+        metti(voce_, frase, ritardo);
         pa().threaded_mainloop_unlock(ciclo_);
     }
 
+    // Opens the stream ahead of the first sound, in the format of the sounds.
+    void prepara(const SuonoPcm &suono) { prepara(suoni_, suono.campionamento, suono.canali); }
+
+    // Opens the voice's stream ahead of the first sentence.
+    void preparaVoce(int campionamento, int canali) { prepara(voce_, campionamento, canali); }
+
 private:
+    // One playback stream and what waits to be written into it.
+    struct Canale {
+        Canale(const char *n, pa_usec_t s, Altoparlante *p) : nome(n), scaduto(s), padrone(p) {}
+        const char *nome;
+        // How long a request may wait for its stream to open and still be played.
+        pa_usec_t scaduto;
+        Altoparlante *padrone;
+        pa_stream *flusso = nullptr;
+        pa_sample_spec formato{PA_SAMPLE_S16LE, 0, 0};
+        QByteArray inAttesa;
+        pa_usec_t chiesto = 0;
+        // Silence before the samples waiting, counted from `chiesto`.
+        pa_usec_t ritardo = 0;
+    };
+
     static void Fatto(pa_operation *operazione)
     {
         if (operazione)
             pa().operation_unref(operazione);
     }
 
-    // The stream follows the format of the sounds (they all share one).
-    void adotta(const SuonoPcm &suono)
+    void prepara(Canale &canale, int campionamento, int canali)
     {
-        if (uint32_t(suono.campionamento) != formato_.rate ||
-            uint8_t(suono.canali) != formato_.channels) {
-            formato_.rate = uint32_t(suono.campionamento);
-            formato_.channels = uint8_t(suono.canali);
-            chiudiFlusso();
+        if (!ciclo_ || campionamento <= 0 || canali <= 0)
+            return;
+        pa().threaded_mainloop_lock(ciclo_);
+        adotta(canale, campionamento, canali);
+        pa().threaded_mainloop_unlock(ciclo_);
+    }
+
+    // With the loop locked.
+    void metti(Canale &canale, const SuonoPcm *suono, pa_usec_t ritardo)
+    {
+        canale.inAttesa.clear();
+        if (suono) {
+            adotta(canale, suono->campionamento, suono->canali);
+            canale.inAttesa = suono->campioni;
+            canale.chiesto = pa().rtclock_now();
+            canale.ritardo = ritardo;
         }
-        apriFlusso();
+        if (canale.flusso && pa().stream_get_state(canale.flusso) == PA_STREAM_READY) {
+            // Whatever is left of what this stream plays is dropped at once; the other stream
+            // plays on.
+            Fatto(pa().stream_flush(canale.flusso, nullptr, nullptr));
+            scrivi(canale);
+        }
+    }
+
+    // A stream follows the format of what it plays: the sounds all share one, a sentence has
+    // the format of the synthesis or of its recording.
+    void adotta(Canale &canale, int campionamento, int canali)
+    {
+        if (uint32_t(campionamento) != canale.formato.rate ||
+            uint8_t(canali) != canale.formato.channels) {
+            canale.formato.rate = uint32_t(campionamento);
+            canale.formato.channels = uint8_t(canali);
+            chiudiFlusso(canale);
+        }
+        apriFlusso(canale);
     }
 
     void connetti()
@@ -191,7 +234,8 @@ private:
     void statoContesto(pa_context_state_t stato)
     {
         if (stato == PA_CONTEXT_READY) {
-            apriFlusso();
+            apriFlusso(suoni_);
+            apriFlusso(voce_);
         } else if (stato == PA_CONTEXT_FAILED || stato == PA_CONTEXT_TERMINATED) {
             chiudi();
             riprovaTraPoco();
@@ -220,94 +264,129 @@ private:
     }
 
     // Called with the loop locked, by either thread.
-    void apriFlusso()
+    void apriFlusso(Canale &canale)
     {
-        if (flusso_ || formato_.rate == 0 || !contesto_ ||
+        if (canale.flusso || canale.formato.rate == 0 || !contesto_ ||
             pa().context_get_state(contesto_) != PA_CONTEXT_READY)
             return;
-        flusso_ = pa().stream_new(contesto_, "suoni", &formato_, nullptr);
-        if (!flusso_)
+        canale.flusso = pa().stream_new(contesto_, canale.nome, &canale.formato, nullptr);
+        if (!canale.flusso)
             return;
         pa().stream_set_state_callback(
-            flusso_,
-            [](pa_stream *s, void *questo) {
-                static_cast<Altoparlante *>(questo)->statoFlusso(pa().stream_get_state(s));
+            canale.flusso,
+            [](pa_stream *s, void *dati) {
+                auto *c = static_cast<Canale *>(dati);
+                c->padrone->statoFlusso(*c, pa().stream_get_state(s));
             },
-            this);
+            &canale);
         // A short latency asked for: the sink runs its buffer short, so that a sound starts
         // soon after it is written. The stream takes a whole sound beyond it.
         pa_buffer_attr attributi;
         attributi.maxlength = uint32_t(-1);
-        attributi.tlength = uint32_t(pa().usec_to_bytes(Latenza, &formato_));
+        attributi.tlength = uint32_t(pa().usec_to_bytes(Latenza, &canale.formato));
         attributi.prebuf = uint32_t(-1);
         attributi.minreq = uint32_t(-1);
         attributi.fragsize = uint32_t(-1);
-        if (pa().stream_connect_playback(flusso_, nullptr, &attributi, PA_STREAM_ADJUST_LATENCY,
-                                         nullptr, nullptr) < 0)
-            chiudiFlusso();
+        if (pa().stream_connect_playback(canale.flusso, nullptr, &attributi,
+                                         PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0)
+            chiudiFlusso(canale);
     }
 
-    void statoFlusso(pa_stream_state_t stato)
+    void statoFlusso(Canale &canale, pa_stream_state_t stato)
     {
         if (stato == PA_STREAM_READY) {
-            scrivi();
+            scrivi(canale);
         } else if (stato == PA_STREAM_FAILED || stato == PA_STREAM_TERMINATED) {
             // The stream alone lost (its sink went away): a new one on the next sound.
-            chiudiFlusso();
+            chiudiFlusso(canale);
         }
     }
 
-    // Hands the sound asked for to the server and starts it even if it is shorter than the
+    // Hands what was asked for to the server and starts it even if it is shorter than the
     // stream's prebuffer; one asked for too long ago, while the stream was opening, is dropped.
-    void scrivi()
+    // The silence still due before it is written ahead of it, in the same stream, so that the
+    // delay runs on the server's clock.
+    void scrivi(Canale &canale)
     {
-        if (inAttesa_.isEmpty() || !flusso_)
+        if (canale.inAttesa.isEmpty() || !canale.flusso)
             return;
-        if (pa().rtclock_now() - chiesto_ > Scaduto) {
-            inAttesa_.clear();
+        const pa_usec_t passato = pa().rtclock_now() - canale.chiesto;
+        if (passato > canale.ritardo + canale.scaduto) {
+            canale.inAttesa.clear();
             return;
+        }
+        if (passato < canale.ritardo) {
+            const size_t silenzio = pa().usec_to_bytes(canale.ritardo - passato, &canale.formato);
+            const QByteArray zeri(qsizetype(silenzio), '\0');
+            pa().stream_write(canale.flusso, zeri.constData(), size_t(zeri.size()), nullptr, 0,
+                              PA_SEEK_RELATIVE);
         }
         // libpulse copies the samples.
-        if (pa().stream_write(flusso_, inAttesa_.constData(), size_t(inAttesa_.size()), nullptr, 0,
-                              PA_SEEK_RELATIVE) == 0)
-            Fatto(pa().stream_trigger(flusso_, nullptr, nullptr));
-        inAttesa_.clear();
+        if (pa().stream_write(canale.flusso, canale.inAttesa.constData(),
+                              size_t(canale.inAttesa.size()), nullptr, 0, PA_SEEK_RELATIVE) == 0)
+            Fatto(pa().stream_trigger(canale.flusso, nullptr, nullptr));
+        canale.inAttesa.clear();
     }
 
-    void chiudiFlusso()
+    // Releases the stream whatever its state. One still being made cannot be disconnected
+    // yet: it would stay on the server, playing nothing, until the connection closes; so it is
+    // left to a callback of its own that disconnects it as soon as the server has made it.
+    void chiudiFlusso(Canale &canale)
     {
-        if (!flusso_)
+        pa_stream *flusso = canale.flusso;
+        if (!flusso)
             return;
-        pa().stream_set_state_callback(flusso_, nullptr, nullptr);
-        pa().stream_disconnect(flusso_);
-        pa().stream_unref(flusso_);
-        flusso_ = nullptr;
+        canale.flusso = nullptr;
+        const pa_stream_state_t stato = pa().stream_get_state(flusso);
+        if (stato == PA_STREAM_CREATING) {
+            pa().stream_set_state_callback(flusso, Orfano, nullptr);
+            return;
+        }
+        pa().stream_set_state_callback(flusso, nullptr, nullptr);
+        if (stato == PA_STREAM_READY)
+            pa().stream_disconnect(flusso);
+        pa().stream_unref(flusso);
+    }
+
+    // The state of a stream let go of while the server was making it.
+    static void Orfano(pa_stream *flusso, void *)
+    {
+        const pa_stream_state_t stato = pa().stream_get_state(flusso);
+        if (stato == PA_STREAM_CREATING || stato == PA_STREAM_UNCONNECTED)
+            return;
+        pa().stream_set_state_callback(flusso, nullptr, nullptr);
+        if (stato == PA_STREAM_READY)
+            pa().stream_disconnect(flusso);
+        pa().stream_unref(flusso);
     }
 
     void chiudi()
     {
-        chiudiFlusso();
+        chiudiFlusso(suoni_);
+        chiudiFlusso(voce_);
         if (!contesto_)
             return;
         pa().context_set_state_callback(contesto_, nullptr, nullptr);
+        // The streams let go of while being made end with the connection, through their
+        // callback.
         pa().context_disconnect(contesto_);
         pa().context_unref(contesto_);
         contesto_ = nullptr;
         // What was asked for while the server was away is not played late.
-        inAttesa_.clear();
+        suoni_.inAttesa.clear();
+        voce_.inAttesa.clear();
     }
 
     static constexpr pa_usec_t Latenza = 30 * PA_USEC_PER_MSEC;
-    static constexpr pa_usec_t Scaduto = 200 * PA_USEC_PER_MSEC;
     static constexpr pa_usec_t Riprova = PA_USEC_PER_SEC;
 
     pa_threaded_mainloop *ciclo_;
     pa_context *contesto_ = nullptr;
-    pa_stream *flusso_ = nullptr;
     pa_time_event *riprova_ = nullptr;
-    pa_sample_spec formato_{PA_SAMPLE_S16LE, 0, 0};
-    QByteArray inAttesa_;
-    pa_usec_t chiesto_ = 0;
+    // A sound late by more than a moment would no longer answer the child; a sentence still
+    // says what the screen asks.
+    Canale suoni_{"suoni", 200 * PA_USEC_PER_MSEC, this};
+    Canale voce_{"voce", 1500 * PA_USEC_PER_MSEC, this};
 };
 
 QStringList SuoniDelProgramma(const QString &cartella)
@@ -362,4 +441,14 @@ const SuonoPcm *SuonatoreQt::suono(const QString &percorso)
 void SuonatoreQt::suona(const QString &percorso)
 {
     altoparlante().metti(suono(percorso));
+}
+
+void SuonatoreQt::parla(std::shared_ptr<const SuonoPcm> frase, int ritardoMs)
+{
+    altoparlante().parla(frase.get(), pa_usec_t(std::max(0, ritardoMs)) * PA_USEC_PER_MSEC);
+}
+
+void SuonatoreQt::preparaVoce(int campionamento, int canali)
+{
+    altoparlante().preparaVoce(campionamento, canali);
 }
