@@ -7,22 +7,39 @@
 #include <QLabel>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
-// The handler may only write to a descriptor; the line is written later by the event loop.
-int coppia[2] = {-1, -1};
+// The handler may only write to a descriptor; the line is written later by the event loop. The
+// write end is non-blocking: with the event loop busy, a storm of signals fills the socket, and
+// a handler that waited there would hold its thread for good (the GUI thread, which alone reads
+// the socket, or the sound thread with the player's lock). A request lost so is harmless: the
+// ones before it are still to be answered, with the state of then.
+std::atomic<int> scrittura{-1};
+// Handlers running now, on any thread: the descriptors are closed only once none is.
+std::atomic<int> inCorso{0};
+int lettura = -1;
 struct sigaction precedente;
+
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void AlSegnale(int)
 {
     const int errnoSalvato = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t scritti = ::write(coppia[0], &byte, 1);
+    ++inCorso;
+    const int descrittore = scrittura.load();
+    if (descrittore >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t scritti =
+            ::send(descrittore, &byte, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+    --inCorso;
     errno = errnoSalvato;
 }
 
@@ -31,12 +48,19 @@ void AlSegnale(int)
 Diagnosi::Diagnosi(const Ambiente &ambiente, std::function<void(const QString &)> scrivi)
     : ambiente_(ambiente), scrivi_(std::move(scrivi))
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, coppia) != 0)
+    int coppia[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, coppia) != 0)
         return;
-    notifica_ = new QSocketNotifier(coppia[1], QSocketNotifier::Read, this);
+    lettura = coppia[1];
+    scrittura.store(coppia[0]);
+    notifica_ = new QSocketNotifier(lettura, QSocketNotifier::Read, this);
     connect(notifica_, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        if (::read(coppia[1], &byte, 1) == 1)
+        // However many requests came while the event loop was busy, one line answers them.
+        char byte[256];
+        bool chiesto = false;
+        while (::read(lettura, byte, sizeof byte) > 0)
+            chiesto = true;
+        if (chiesto)
             scrivi_(descrivi(ambiente_));
     });
     struct sigaction azione = {};
@@ -50,11 +74,18 @@ Diagnosi::~Diagnosi()
 {
     if (!notifica_)
         return;
+    // The signal's former handling first, then no handler may find the descriptor, then none is
+    // still writing to it: only then is it closed, so that no signal arriving now writes to a
+    // closed descriptor, or to another file that took its number.
     ::sigaction(SIGUSR1, &precedente, nullptr);
+    const int descrittore = scrittura.exchange(-1);
+    while (inCorso.load() != 0)
+        std::this_thread::yield();
     delete notifica_;
-    ::close(coppia[0]);
-    ::close(coppia[1]);
-    coppia[0] = coppia[1] = -1;
+    notifica_ = nullptr;
+    ::close(descrittore);
+    ::close(lettura);
+    lettura = -1;
 }
 
 QString Diagnosi::descrivi(const Ambiente &ambiente)
