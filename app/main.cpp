@@ -13,6 +13,7 @@
 #include "RigaDiComando.h"
 #include "Suonatore.h"
 #include "TabellaSchermate.h"
+#include "VoceVera.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -102,6 +103,9 @@ int main(int argc, char *argv[])
     DialoghiQt dialoghi;
     SuonatoreQt suonatore;
     const QString cartella = QCoreApplication::applicationDirPath();
+    // The voice: sentences asked for before the first frame wait for it; espeak-ng and the
+    // voice's stream are opened once that frame is on screen.
+    VoceVera voce(suonatore, CartelleFrasi(cartella));
     // Its thread opens the file; nothing of it is waited for before the first frame. Choosing
     // the archive reads a settings file or two, a few small reads.
     Registro registro({FileRegistroPredefinito(), ServerDelProgramma(riga), 2000});
@@ -111,6 +115,7 @@ int main(int argc, char *argv[])
                        QString::fromUtf8(reinterpret_cast<const char *>(TRILVANO_SITO_WEB)),
                        QString::fromUtf8(reinterpret_cast<const char *>(TRILVANO_POSTA))},
                       cartella);
+    ambiente.usaVoce(voce);
     std::jthread fotogramma = PreparaIlFotogramma(&ambiente.navigatore.finestra());
     ambiente.stato.AttendiBottone = true;
     RegistraSchermate(ambiente.navigatore);
@@ -124,11 +129,13 @@ int main(int argc, char *argv[])
     // The start screen plays no sound: the sounds are read, the sound server is reached, the
     // window's icon is drawn and the registro's file is opened once its first frame is on
     // screen, so that it appears sooner.
-    DopoIlPrimoFotogramma(&ambiente.navigatore.finestra(), [&suonatore, &cartella, &registro] {
-        QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
-        suonatore.precarica(SuoniDelProgramma(cartella));
-        registro.prepara();
-    });
+    DopoIlPrimoFotogramma(&ambiente.navigatore.finestra(),
+                          [&suonatore, &cartella, &registro, &voce] {
+                              QApplication::setWindowIcon(Immagini::IconaFinestra(Immagini::Icona));
+                              suonatore.precarica(SuoniDelProgramma(cartella));
+                              voce.avvia();
+                              registro.prepara();
+                          });
     // The class's settings (a file or two), also after the first frame, and before a child can
     // reach the menu that shows them; what is wrong in them is told once, on standard error.
     DopoIlPrimoFotogramma(&ambiente.navigatore.finestra(), [&ambiente] {
