@@ -2,6 +2,7 @@
 
 #include "Ambiente.h"
 #include "Controlli.h"
+#include "Frasi.h"
 #include "Registro.h"
 #include "Tavolozza.h"
 
@@ -35,6 +36,11 @@ QString FormAvvio::iconaFinestra() const
 void FormAvvio::caricamento()
 {
     CaricaColori(*this, Tavolozza::A);
+}
+
+void FormAvvio::attivazione()
+{
+    Parla(ambiente(), FraseAvvio());
 }
 
 void FormAvvio::chiusuraRichiesta()

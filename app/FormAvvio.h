@@ -13,5 +13,7 @@ public:
 
 protected:
     void caricamento() override;
+    // Says how to begin, as the screen appears.
+    void attivazione() override;
     void chiusuraRichiesta() override;
 };

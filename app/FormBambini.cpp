@@ -3,10 +3,12 @@
 #include "Ambiente.h"
 #include "Controlli.h"
 #include "FiguraBambino.h"
+#include "Frasi.h"
 #include "Registro.h"
 #include "Tavolozza.h"
 
 #include <QCollator>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -119,6 +121,7 @@ FormBambini::FormBambini(Ambiente &ambiente)
         Design::Posiziona(pulsante, posto.x(), posto.y(), posto.width(), posto.height());
         Design::Carattere(pulsante, Design::Famiglia::Arial, griglia_.punti);
         connect(pulsante, &QPushButton::clicked, this, [this, i] { scegli(i); });
+        pulsante->installEventFilter(this);
         pulsanti_ << pulsante;
     }
 
@@ -246,6 +249,35 @@ void FormBambini::scegli(int indice)
 void FormBambini::caricamento()
 {
     CaricaColori(*this, Tavolozza::A);
+}
+
+void FormBambini::attivazione()
+{
+    // The names are made ready while the question is said: the first touch need not wait.
+    QList<Frase> nomi;
+    for (const Bambino &bambino : std::as_const(bambini_))
+        nomi << FraseNome(bambino.nome);
+    if (ambiente().impostazioni.voce)
+        ambiente().voce().prepara(nomi);
+    Parla(ambiente(), FraseChiSei());
+}
+
+bool FormBambini::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    auto *pulsante = qobject_cast<PulsanteBambino *>(oggetto);
+    if (pulsante && pulsanti_.contains(pulsante)) {
+        bool dire = evento->type() == QEvent::MouseButtonPress;
+        if (evento->type() == QEvent::FocusIn) {
+            // Not the focus the screen gives as it opens (the question is being said), nor the
+            // one a press brings with it (the press says the name).
+            const Qt::FocusReason perche = static_cast<QFocusEvent *>(evento)->reason();
+            dire = perche != Qt::ActiveWindowFocusReason && perche != Qt::MouseFocusReason &&
+                   perche != Qt::PopupFocusReason;
+        }
+        if (dire)
+            Parla(ambiente(), FraseNome(pulsante->nome()));
+    }
+    return Schermata::eventFilter(oggetto, evento);
 }
 
 void FormBambini::chiusuraRichiesta()

@@ -43,8 +43,12 @@ public:
 
 protected:
     void caricamento() override;
+    // Asks "Chi sei?" aloud.
+    void attivazione() override;
     void chiusuraRichiesta() override;
     bool tastoDiSchermata(const QKeyEvent &tasto) override;
+    // A child's name is said when their button is touched or gets the keyboard.
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void scegli(int indice);

@@ -3,9 +3,11 @@
 #include "Ambiente.h"
 #include "Controlli.h"
 #include "FiguraBambino.h"
+#include "Frasi.h"
 #include "Tavolozza.h"
 
 #include <QButtonGroup>
+#include <QTimer>
 
 const std::array<VoceMenu, 14> VociMenu = {{
     {"Command6", "scrivi il numero in cifre", 240, 120, "Form7"},
@@ -25,8 +27,17 @@ const std::array<VoceMenu, 14> VociMenu = {{
 }};
 
 FormMenu::FormMenu(Ambiente &ambiente)
-    : Schermata(ambiente, QStringLiteral("FormMenu"), 0x00FFFF80), opzioni_(new QButtonGroup(this))
+    : Schermata(ambiente, QStringLiteral("FormMenu"), 0x00FFFF80), opzioni_(new QButtonGroup(this)),
+      attesaNome_(new QTimer(this))
 {
+    attesaNome_->setObjectName(QStringLiteral("AttesaNome"));
+    attesaNome_->setSingleShot(true);
+    attesaNome_->setInterval(AttesaNomeMs);
+    connect(attesaNome_, &QTimer::timeout, this, [this] {
+        const auto nome = nomi_.find(sotto_.data());
+        if (nome != nomi_.end() && sotto_->isVisible())
+            Parla(this->ambiente(), nome->second);
+    });
     const ImpostazioniClasse &impostazioni = ambiente.impostazioni;
     for (const VoceMenu &voce : VociMenu) {
         const QString schermata = QString::fromLatin1(voce.schermata);
@@ -39,6 +50,7 @@ FormMenu::FormMenu(Ambiente &ambiente)
             QRect(voce.sinistra, voce.alto, 2200, 675), Design::Famiglia::Arial, 9.75);
         connect(pulsante, &QPushButton::clicked, this,
                 [this, schermata] { this->ambiente().navigatore.vai(schermata, this); });
+        nominabile(pulsante, FraseEsercizio(schermata));
     }
 
     auto *attende =
@@ -52,6 +64,8 @@ FormMenu::FormMenu(Ambiente &ambiente)
     prosegue->setAccessibleName(prosegue->text().simplified());
     Design::Posiziona(prosegue, 7320, 4320, 3015, 1215);
     Design::Carattere(prosegue, Design::Famiglia::Arial, 12);
+    nominabile(attende, FraseAttende());
+    nominabile(prosegue, FraseProsegue());
     opzioni_->addButton(prosegue, 0);
     opzioni_->addButton(attende, 1);
     attende->setChecked(true);
@@ -69,6 +83,11 @@ FormMenu::FormMenu(Ambiente &ambiente)
     insegnante->setAccessibleName(QStringLiteral("Area dell'insegnante"));
     connect(insegnante, &QPushButton::clicked, this,
             [this] { this->ambiente().navigatore.vai(QStringLiteral("FormInsegnante"), this); });
+    nominabile(insegnante, FraseInsegnante());
+
+    // The menu's sentence again, where every exercise screen has its task's.
+    auto *voce = CreaBottoneVoce(area());
+    connect(voce, &QPushButton::clicked, this, [this] { ripeti(); });
 
     // Without "Esci" only the teacher's area ends the program.
     if (impostazioni.esci) {
@@ -76,6 +95,7 @@ FormMenu::FormMenu(Ambiente &ambiente)
                                   QRect(4920, 5880, 4605, 675), Design::Famiglia::Arial, 9.75);
         connect(esci, &QPushButton::clicked, this,
                 [this] { conDialogo([this] { ChiediUscita(this->ambiente(), this); }); });
+        nominabile(esci, FraseEsciMenu());
     }
 
     // The child playing, in the free corner at the top right, and the way back to "Chi sei?";
@@ -91,6 +111,7 @@ FormMenu::FormMenu(Ambiente &ambiente)
     auto *cambia =
         CreaPulsante(area(), QStringLiteral("CambiaBambino"), QStringLiteral("Cambia bambino"),
                      QRect(8160, 2280, 3000, 675), Design::Famiglia::Arial, 9.75);
+    nominabile(cambia, FraseCambiaBambino());
     // The child's turn ends here: choosing again starts another one.
     connect(cambia, &QPushButton::clicked, this, [this] {
         Stato &stato = this->ambiente().stato;
@@ -114,6 +135,46 @@ void FormMenu::caricamento()
         opzione->setBackgroundRole(QPalette::Window);
         opzione->setAutoFillBackground(true);
     }
+}
+
+void FormMenu::attivazione()
+{
+    Parla(ambiente(), FraseMenu());
+}
+
+bool FormMenu::ripeti()
+{
+    Parla(ambiente(), FraseMenu());
+    return true;
+}
+
+void FormMenu::nominabile(QWidget *controllo, const Frase &nome)
+{
+    nomi_[controllo] = nome;
+    controllo->installEventFilter(this);
+}
+
+bool FormMenu::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (nomi_.count(oggetto)) {
+        switch (evento->type()) {
+        // The pointer comes to rest, or a finger (which arrives as a press) holds on: the name
+        // comes if it stays. A press starts the wait again.
+        case QEvent::Enter:
+        case QEvent::MouseButtonPress:
+            sotto_ = static_cast<QWidget *>(oggetto);
+            attesaNome_->start();
+            break;
+        case QEvent::Leave:
+        case QEvent::Hide:
+            if (sotto_ == oggetto)
+                attesaNome_->stop();
+            break;
+        default:
+            break;
+        }
+    }
+    return Schermata::eventFilter(oggetto, evento);
 }
 
 void FormMenu::chiusuraRichiesta()

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "Schermata.h"
+#include "Voce.h"
 
+#include <QPointer>
 #include <array>
+#include <map>
 
 class QButtonGroup;
+class QTimer;
 
 // One exercise button of the menu and the screen it opens.
 struct VoceMenu {
@@ -27,10 +31,25 @@ class FormMenu final : public Schermata {
 public:
     explicit FormMenu(Ambiente &ambiente);
 
+    // How long the pointer or a finger rests on a button before its name is said.
+    static constexpr int AttesaNomeMs = 600;
+
 protected:
     void caricamento() override;
+    // Says the menu's sentence as it appears.
+    void attivazione() override;
     void chiusuraRichiesta() override;
+    // The menu's sentence again: the loudspeaker button, F5.
+    bool ripeti() override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
+    // `controllo` says `nome` when the pointer rests on it or a finger holds it.
+    void nominabile(QWidget *controllo, const Frase &nome);
+
     QButtonGroup *opzioni_;
+    std::map<const QObject *, Frase> nomi_;
+    // The wait before a name is said ("AttesaNome"), and the control it is for.
+    QTimer *attesaNome_;
+    QPointer<QWidget> sotto_;
 };

@@ -3,7 +3,9 @@
 #include "Schermata.h"
 
 #include "Dialoghi.h"
+#include "Frasi.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 
 Ambiente::Ambiente(Casuale &casuale_, Suonatore &suonatore_, Dialoghi &dialoghi_,
@@ -33,6 +35,20 @@ void MostraInformazioni(Ambiente &ambiente, QWidget *padre)
 
 void ChiediUscita(Ambiente &ambiente, QWidget *padre)
 {
+    Parla(ambiente, FraseUscita());
     if (ambiente.dialoghi.chiedi(padre, QStringLiteral("Vuoi uscire dal programma?")))
         ambiente.navigatore.esci();
+}
+
+void Parla(Ambiente &ambiente, const Frase &frase, int ritardoMs)
+{
+    // Asked at each sentence: a screen reader can be started while the program runs.
+    if (frase.testo.isEmpty() || !ambiente.impostazioni.voce || QAccessible::isActive())
+        return;
+    ambiente.voce().dici(frase, ritardoMs);
+}
+
+void Taci(Ambiente &ambiente)
+{
+    ambiente.voce().taci();
 }

@@ -56,5 +56,11 @@ private:
 
 // The information box of every screen.
 void MostraInformazioni(Ambiente &ambiente, QWidget *padre);
-// The quit question; Yes ends the program.
+// The quit question, said aloud as the box opens; Yes ends the program.
 void ChiediUscita(Ambiente &ambiente, QWidget *padre);
+
+// Says `frase`, `ritardoMs` from now, when the class wants the voice and no screen reader is
+// listening (it would speak over the reader). Screens speak through here, never to the voice.
+void Parla(Ambiente &ambiente, const Frase &frase, int ritardoMs = 0);
+// Stops the sentence being said, and one waiting to start.
+void Taci(Ambiente &ambiente);

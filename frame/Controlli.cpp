@@ -274,3 +274,15 @@ Pulsante *CreaPulsanteImmagine(QWidget *area, const QString &nome, const QString
     Design::Icona(pulsante, LatoImmagine);
     return pulsante;
 }
+
+Pulsante *CreaBottoneVoce(QWidget *area)
+{
+    auto *bottone = CreaPulsanteImmagine(area, QStringLiteral("BottoneVoce"), QString(),
+                                         Immagini::Altoparlante, PostoBottoneVoce, 8.25);
+    // The picture fills the button, less the frame of the focus mark.
+    Design::Icona(bottone, 44);
+    bottone->setFocusPolicy(Qt::TabFocus);
+    bottone->setAccessibleName(QStringLiteral("ripeti"));
+    bottone->setAccessibleDescription(QStringLiteral("Ripete la domanda ad alta voce. Tasto F5."));
+    return bottone;
+}

@@ -91,6 +91,7 @@ inline const QString Bimba = QStringLiteral(":/immagini/bimba.svg");
 inline const QString Icona = QStringLiteral(":/immagini/icona.svg");
 inline const QString Cestino = QStringLiteral(":/immagini/cestino.svg");
 inline const QString Spunta = QStringLiteral(":/immagini/spunta.svg");
+inline const QString Altoparlante = QStringLiteral(":/immagini/altoparlante.svg");
 
 // The picture drawn from its SVG at `lato` device pixels. Each picture is drawn once per size
 // and shared by every control that shows it, on every screen.
@@ -108,3 +109,11 @@ Pulsante *CreaPulsante(QWidget *area, const QString &nome, const QString &testo,
 // A button with a picture above its caption, or with only a picture when the caption is empty.
 Pulsante *CreaPulsanteImmagine(QWidget *area, const QString &nome, const QString &testo,
                                const QString &immagine, const QRect &twips, double puntiArial);
+
+// Where the loudspeaker button stands, the same on every screen that has it: the bottom right
+// corner of the design, which no screen uses, above the lowest row a menu bar leaves free at
+// 800 x 600; 60 pixels square there, for a finger.
+inline const QRect PostoBottoneVoce(10680, 7500, 900, 900);
+// The loudspeaker button "BottoneVoce": it says the screen's sentence again. Reached by Tab, it
+// never takes the keyboard from the answer when it is clicked or touched.
+Pulsante *CreaBottoneVoce(QWidget *area);

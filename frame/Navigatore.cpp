@@ -1,5 +1,6 @@
 #include "Navigatore.h"
 
+#include "Ambiente.h"
 #include "Finestra.h"
 #include "Schermata.h"
 
@@ -22,6 +23,8 @@ Schermata *Navigatore::vai(const QString &nome, Schermata *daChiudere)
     const auto trovata = fabbriche_.find(nome);
     if (trovata == fabbriche_.end())
         return nullptr;
+    // What the screen left was saying is over; the new one says its own.
+    Taci(ambiente_);
     Schermata *nuova = trovata->second(ambiente_);
     corrente_ = nuova;
     nuova->apri(finestra());

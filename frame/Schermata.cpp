@@ -101,8 +101,14 @@ Verso VersoDi(const QKeyEvent &tasto)
 bool Schermata::eventFilter(QObject *oggetto, QEvent *evento)
 {
     // Every key of the screen reaches its window first, wherever the focus is.
-    if (oggetto == superficie_ && evento->type() == QEvent::KeyPress && isEnabled() && isVisible())
-        return tastoDiSchermata(*static_cast<QKeyEvent *>(evento));
+    if (oggetto == superficie_ && evento->type() == QEvent::KeyPress && isEnabled() &&
+        isVisible()) {
+        const auto *tasto = static_cast<QKeyEvent *>(evento);
+        // F5 is the screen's, before any control (a text box) sees it.
+        if (tasto->key() == Qt::Key_F5 && !(tasto->modifiers() & ~Qt::KeypadModifier) && ripeti())
+            return true;
+        return tastoDiSchermata(*tasto);
+    }
     return QMainWindow::eventFilter(oggetto, evento);
 }
 

@@ -43,6 +43,9 @@ protected:
     // A key pressed anywhere on the screen, before the control with the focus sees it; true when
     // the screen used it.
     virtual bool tastoDiSchermata(const QKeyEvent &) { return false; }
+    // Says the screen's sentence again (the loudspeaker button, the key F5); false on a screen
+    // that has none, which leaves F5 to its controls.
+    virtual bool ripeti() { return false; }
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
     // The window system asked to close the window (Alt+F4, the desktop's close).
     virtual void chiusuraRichiesta() = 0;

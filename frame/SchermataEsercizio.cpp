@@ -4,6 +4,7 @@
 #include "Casuale.h"
 #include "Controlli.h"
 #include "Dialoghi.h"
+#include "Frasi.h"
 #include "Ingressi.h"
 #include "NomiAccessibili.h"
 #include "Registro.h"
@@ -11,10 +12,13 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QtEndian>
 #include <memory>
 
 namespace {
@@ -65,6 +69,8 @@ SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &da
     BottoneAvanti->hide();
     BottoneAvanti->setEnabled(false);
     connect(BottoneAvanti, &QPushButton::clicked, this, [this] { avanti(); });
+    BottoneVoce = CreaBottoneVoce(area());
+    connect(BottoneVoce, &QPushButton::clicked, this, [this] { ripeti(); });
 
     QMenuBar *barra = menuBar();
     barra->setObjectName(QStringLiteral("BarraMenu"));
@@ -114,13 +120,25 @@ void SchermataEsercizio::nomiContatori()
     EtichettaErrati->setAccessibleName(QStringLiteral("Errati %1").arg(stato().ContaErrati));
 }
 
-void SchermataEsercizio::diciCompito(const QString &frase, QWidget *domanda)
+void SchermataEsercizio::diciCompito(const Frase &frase, QWidget *domanda,
+                                     const QString &descrizione)
 {
     // Each change reaches screen readers as an event: the new task is spoken, as the client
     // area holds the control with the focus.
-    area()->setAccessibleDescription(frase);
+    const QString perLettori = descrizione.isEmpty() ? frase.testo : descrizione;
+    area()->setAccessibleDescription(perLettori);
     if (domanda)
-        domanda->setAccessibleDescription(frase);
+        domanda->setAccessibleDescription(perLettori);
+    compito_ = frase;
+    // Now, in the turn that puts the question on display: the voice makes the sound on a thread
+    // of its own, so its first sample follows the paint closely.
+    Parla(ambiente(), compito_);
+}
+
+bool SchermataEsercizio::ripeti()
+{
+    Parla(ambiente(), compito_);
+    return true;
 }
 
 void SchermataEsercizio::ordineTab(std::initializer_list<QWidget *> controlli)
@@ -214,17 +232,80 @@ void SchermataEsercizio::SuonoGiusto()
 {
     // Drawn even when silent, so that the class's choice does not change the draws that follow.
     const int k = Estrai(ambiente().casuale.valore(), 4) + 1;
-    if (!ambiente().impostazioni.suoni)
-        return;
-    ambiente().suonatore.suona(ambiente().cartellaProgramma +
-                               QStringLiteral("/suoni/si%1.wav").arg(k));
+    QString suono;
+    if (ambiente().impostazioni.suoni) {
+        suono = ambiente().cartellaProgramma + QStringLiteral("/suoni/si%1.wav").arg(k);
+        ambiente().suonatore.suona(suono);
+    }
+    // A right answer is always followed by AttendiOProsegui: in "prosegui" mode the new task
+    // comes at once and is said in place of the word.
+    if (inAttesa())
+        incoraggia(FraseLode(lodi_++), suono);
 }
 
 void SchermataEsercizio::SuonoSbagliato()
 {
-    if (!ambiente().impostazioni.suoni)
+    QString suono;
+    if (ambiente().impostazioni.suoni) {
+        suono = ambiente().cartellaProgramma + QStringLiteral("/suoni/no.wav");
+        ambiente().suonatore.suona(suono);
+    }
+    incoraggia(FraseRiprova(riprove_++), suono);
+}
+
+void SchermataEsercizio::incoraggia(const Frase &frase, const QString &suono)
+{
+    if (!ambiente().impostazioni.incoraggia)
         return;
-    ambiente().suonatore.suona(ambiente().cartellaProgramma + QStringLiteral("/suoni/no.wav"));
+    // After the sound, never over it: the voice waits for its length.
+    Parla(ambiente(), frase, suono.isEmpty() ? 0 : DurataSuono(suono));
+}
+
+int DurataSuono(const QString &percorso)
+{
+    // The sounds are a handful of files for the whole run: their lengths are kept.
+    static QHash<QString, int> durate;
+    const auto trovata = durate.constFind(percorso);
+    if (trovata != durate.constEnd())
+        return *trovata;
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    int durata = 0;
+    const QByteArray testa = file.read(12);
+    if (testa.size() == 12 && testa.startsWith("RIFF") && testa.mid(8, 4) == "WAVE") {
+        qint64 byteAlSecondo = 0;
+        // The chunks one after the other, to "data": its size over the bytes of a second.
+        for (;;) {
+            const QByteArray pezzo = file.read(8);
+            if (pezzo.size() < 8)
+                break;
+            const quint32 lunghezza = qFromLittleEndian<quint32>(pezzo.constData() + 4);
+            if (pezzo.startsWith("fmt ") && lunghezza >= 16) {
+                const QByteArray formato = file.peek(16);
+                if (formato.size() < 16)
+                    break;
+                const auto formatoPcm = qFromLittleEndian<quint16>(formato.constData());
+                const auto canali = qFromLittleEndian<quint16>(formato.constData() + 2);
+                const auto campionamento = qFromLittleEndian<quint32>(formato.constData() + 4);
+                const auto bit = qFromLittleEndian<quint16>(formato.constData() + 14);
+                if (formatoPcm == 1)
+                    byteAlSecondo = qint64(campionamento) * canali * (bit / 8);
+            } else if (pezzo.startsWith("data")) {
+                if (byteAlSecondo > 0) {
+                    // A file cut short plays what it holds.
+                    const qint64 dati = std::min<qint64>(lunghezza, file.size() - file.pos());
+                    durata = int(dati * 1000 / byteAlSecondo);
+                }
+                break;
+            }
+            // Chunks are padded to an even length.
+            if (!file.seek(file.pos() + lunghezza + (lunghezza & 1)))
+                break;
+        }
+    }
+    durate.insert(percorso, durata);
+    return durata;
 }
 
 void SchermataEsercizio::RispostaGiusta()
@@ -274,6 +355,7 @@ void SchermataEsercizio::AzzeraConteggio()
 
 void SchermataEsercizio::TornaAlMenu()
 {
+    Parla(ambiente(), FraseTornaAlMenu());
     if (!ambiente().dialoghi.chiedi(this, QStringLiteral("Vuoi tornare al menù?")))
         return;
     if (ambiente().navigatore.vai(QStringLiteral("FormMenu"), this)) {

@@ -3,6 +3,7 @@
 #include "Schermata.h"
 #include "Stato.h"
 #include "Tavolozza.h"
+#include "Voce.h"
 
 #include <QElapsedTimer>
 #include <QRect>
@@ -87,9 +88,14 @@ protected:
     void AzzeraConteggio();
     // The counters' names for screen readers: "Esatti 3", "Errati 1".
     void nomiContatori();
-    // The task of the question on display, in words, for screen readers: on the client area,
-    // and on the label that shows the question when there is one.
-    void diciCompito(const QString &frase, QWidget *domanda = nullptr);
+    // The task of the question on display: said aloud now, kept to be said again, and given to
+    // screen readers on the client area and on the label that shows the question when there is
+    // one. Readers get `descrizione` when the voice must leave out what the child is to read
+    // (the number to write the other way, the beads to count), else the sentence itself.
+    void diciCompito(const Frase &frase, QWidget *domanda = nullptr,
+                     const QString &descrizione = {});
+    // The task again: the loudspeaker button, F5.
+    bool ripeti() override;
     // Keyboard focus moves with Tab through `controlli` in this order, then to "avanti"; the
     // first of them takes it when the screen opens.
     void ordineTab(std::initializer_list<QWidget *> controlli);
@@ -106,6 +112,8 @@ protected:
     Pulsante *ComandoIconaSi;
     Pulsante *ComandoIconaNo;
     Pulsante *BottoneAvanti;
+    // Says the task again.
+    Pulsante *BottoneVoce;
     // Where screen readers hear the result of each answer.
     Annuncio *Esito;
     QAction *MenuAzzera;
@@ -115,12 +123,23 @@ protected:
 private:
     // Every judged answer, once, to the registro: only queued there, never waited for.
     void tieniRisposta(bool giusta);
+    // The word after an answer, once its sound (`suono`, empty for none) is over.
+    void incoraggia(const Frase &frase, const QString &suono);
 
     std::optional<Tavolozza> tavolozza_;
     QString domanda_;
     QString attesa_;
     QElapsedTimer tempoDomanda_;
+    Frase compito_;
+    // The words after the answers take turns by these counts, never by the screen's draws,
+    // which would change every exercise that follows.
+    int lodi_ = 0;
+    int riprove_ = 0;
 };
+
+// How long a WAV file plays, in milliseconds, from its header; 0 for a file that is missing or
+// not a WAV of PCM. Each file is read once.
+int DurataSuono(const QString &percorso);
 
 // A question as a label lays it out, written plainly for the registro: spaces collapsed to
 // one and trimmed, every blank of underscores as "___" (" 4 _______ 6" is "4 ___ 6").

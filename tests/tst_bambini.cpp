@@ -117,7 +117,9 @@ void TestBambini::senzaBambiniAvvioApreIlMenu()
     // The menu as it always was, with the teacher's way in: no child, no way to "Chi sei?".
     QVERIFY(!menu->findChild<QWidget *>(QStringLiteral("EtichettaBambino")));
     QVERIFY(!menu->findChild<QWidget *>(QStringLiteral("CambiaBambino")));
-    QCOMPARE(menu->area()->findChildren<QAbstractButton *>().size(), qsizetype(14 + 2 + 1 + 1));
+    // The exercises, the two modes, "Insegnante", "Esci" and the loudspeaker.
+    QCOMPARE(menu->area()->findChildren<QAbstractButton *>().size(),
+             qsizetype(14 + 2 + 1 + 1 + 1));
     QVERIFY(banco.stato().bambino.isNull());
     // Without a class, one session for the whole run.
     QCOMPARE(banco.stato().sessione, sessione);

@@ -59,7 +59,7 @@ void TestLettore::compitoDetto_data()
     QTest::addColumn<QString>("domanda");
     QTest::addColumn<QString>("frase");
     QTest::newRow("Form4") << "Form4" << QList<double>{0.0, 0.35} << "EtichettaNumero"
-                           << "Forma sull'abaco il numero tre";
+                           << "Metti sull'abaco tre palline";
     QTest::newRow("Form5") << "Form5" << QList<double>{0.0, 0.25} << ""
                            << "Sull'abaco ci sono 3 palline: scrivi il numero in lettere";
     QTest::newRow("Form6") << "Form6" << QList<double>{0.0, 0.05} << ""
@@ -69,26 +69,27 @@ void TestLettore::compitoDetto_data()
     QTest::newRow("Form8") << "Form8" << QList<double>{0.0, 0.35} << "EtichettaNumero"
                            << "Scrivi in lettere il numero 3";
     QTest::newRow("Form12") << "Form12" << QList<double>{2.5 / 7} << "EtichettaNumero"
-                            << "Costruisci la torre che sta tra la torre di 3 mattoncini e la "
-                               "torre di 5 mattoncini";
+                            << "Costruisci la torre che sta tra la torre di tre mattoncini e la "
+                               "torre di cinque mattoncini";
     QTest::newRow("Form13") << "Form13" << QList<double>{0.5 / 7} << "EtichettaNumero"
-                            << "Costruisci la torre che viene dopo la torre di 1 mattoncino";
-    QTest::newRow("Form14") << "Form14" << QList<double>{2.5 / 7} << "EtichettaNumero"
-                            << "Costruisci la torre che viene prima della torre di 5 mattoncini";
+                            << "Costruisci la torre che viene dopo la torre di un mattoncino";
+    QTest::newRow("Form14")
+        << "Form14" << QList<double>{2.5 / 7} << "EtichettaNumero"
+        << "Costruisci la torre che viene prima della torre di cinque mattoncini";
     QTest::newRow("Form15") << "Form15" << QList<double>{0.75, 0.25, 0.0} << ""
-                            << "Scegli il segno tra 7 e 2: maggiore, minore o uguale";
+                            << "Quale segno va tra sette e due?";
     QTest::newRow("Form17") << "Form17" << QList<double>{0.0, 0.45} << "EtichettaNumero"
-                            << "Scrivi il numero che sta tra 3 e 5";
+                            << "Scrivi il numero che sta tra tre e cinque";
     QTest::newRow("Form18") << "Form18" << QList<double>{0.45, 0.0} << "EtichettaNumero"
-                            << "Scrivi il numero che viene dopo 4";
+                            << "Scrivi il numero che viene dopo quattro";
     QTest::newRow("Form19") << "Form19" << QList<double>{0.45, 0.0} << "EtichettaNumero"
-                            << "Scrivi il numero che viene prima di 5";
+                            << "Scrivi il numero che viene prima di cinque";
     QTest::newRow("Form26, the sum")
         << "Form26" << QList<double>{0.0, 0.0, 0.5} << "EtichettaNumero"
-        << "Scrivi il numero che manca: 2 più 2 fa quanto?";
+        << "Quanto fa due più due?";
     QTest::newRow("Form27, the result")
         << "Form27" << QList<double>{0.0, 0.5, 0.5} << "EtichettaNumero"
-        << "Scrivi il numero che manca: 5 meno 3 fa quanto?";
+        << "Quanto fa cinque meno tre?";
 }
 
 // The task of the question on display in words, on the screen's client area, which holds the
@@ -118,12 +119,12 @@ void TestLettore::compitoNuovoAdOgniDomanda()
     banco.casuale.aggiungi({0.0});
     Rispondi(s, QStringLiteral("4"));
     QCOMPARE(banco.stato().ContaEsatti, qint16(1));
-    QCOMPARE(Descrizione(s->area()), QStringLiteral("Scrivi il numero che sta tra 3 e 5"));
+    QCOMPARE(Descrizione(s->area()), QStringLiteral("Scrivi il numero che sta tra tre e cinque"));
     banco.casuale.aggiungi({0.0, 0.05});
     Controllo<QPushButton>(s, "BottoneAvanti")->click();
-    QCOMPARE(Descrizione(s->area()), QStringLiteral("Scrivi il numero che sta tra 0 e 2"));
+    QCOMPARE(Descrizione(s->area()), QStringLiteral("Scrivi il numero che sta tra zero e due"));
     QCOMPARE(Descrizione(Controllo(s, "EtichettaNumero")),
-             QStringLiteral("Scrivi il numero che sta tra 0 e 2"));
+             QStringLiteral("Scrivi il numero che sta tra zero e due"));
 }
 
 // Each judged answer names a notification "giusto" or "sbagliato" and shows it when a screen

@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Frasi.h"
 #include "NumeriInLettere.h"
 #include "NumeroIniziale.h"
 
@@ -84,7 +85,10 @@ void LetturaAbaco::NuovaDomanda()
     stato().NumeroDaTrovare = qint16(Estrai(ambiente().casuale.valore(), 9) + 1);
     abaco_.Mostra(stato().NumeroDaTrovare);
     const qint16 n = stato().NumeroDaTrovare;
-    diciCompito((n == 1 ? QStringLiteral("Sull'abaco c'è %1: scrivi il numero in %2")
+    // The count is the answer: the voice leaves it out, a screen reader (for a child who cannot
+    // see the beads) says it.
+    diciCompito(FraseContaPalline(tipo_ == Lettura::InLettere), nullptr,
+                (n == 1 ? QStringLiteral("Sull'abaco c'è %1: scrivi il numero in %2")
                         : QStringLiteral("Sull'abaco ci sono %1: scrivi il numero in %2"))
                     .arg(ContaPalline(n), tipo_ == Lettura::InLettere ? QStringLiteral("lettere")
                                                                       : QStringLiteral("cifre")));

@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Frasi.h"
 #include "NumeriInLettere.h"
 
 #include <QKeyEvent>
@@ -53,9 +54,7 @@ void NumeroAbaco::NuovaDomanda()
     PallineInserite = 0;
     abaco_.Mostra(0);
     EtichettaNumero->setText(LettereDi(stato().NumeroDaTrovare));
-    diciCompito(QStringLiteral("Forma sull'abaco il numero %1")
-                    .arg(LettereDi(stato().NumeroDaTrovare).toLower()),
-                EtichettaNumero);
+    diciCompito(FraseAbaco(stato().NumeroDaTrovare), EtichettaNumero);
     const QString numero = QString::number(stato().NumeroDaTrovare);
     domandaMostrata(QStringLiteral("abaco: ") + numero, numero);
 }

@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Frasi.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -89,9 +90,7 @@ void Confronto::NuovaDomanda()
     SegnoGiusto = qint16(SegnoTra(PrimoNumero, SecondoNumero));
     EtNumero[0]->setText(QString::number(PrimoNumero));
     EtNumero[1]->setText(QString::number(SecondoNumero));
-    diciCompito(QStringLiteral("Scegli il segno tra %1 e %2: maggiore, minore o uguale")
-                    .arg(PrimoNumero)
-                    .arg(SecondoNumero));
+    diciCompito(FraseConfronto(PrimoNumero, SecondoNumero));
     domandaMostrata(QStringLiteral("%1 ? %2").arg(PrimoNumero).arg(SecondoNumero),
                     Comando[std::size_t(SegnoGiusto)]->text());
 }

@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Frasi.h"
 #include "NumeroScritto.h"
 
 #include <QAction>
@@ -18,9 +19,10 @@ QString S(int numero)
     return FormaConSegno(numero);
 }
 
-Quesito Completa(int base, int risposta, const QString &domanda, const QString &soluzione)
+Quesito Completa(int base, int risposta, const QString &domanda, const QString &soluzione,
+                 const Frase &frase)
 {
-    return {qint16(base), qint16(risposta), domanda, soluzione};
+    return {qint16(base), qint16(risposta), domanda, soluzione, frase};
 }
 
 // An item of the menu of types.
@@ -93,25 +95,6 @@ DatiCornice Cornice(Operazione operazione)
 
 } // namespace
 
-QString CompitoOperazione(const QString &domanda)
-{
-    QStringList parole;
-    for (const QString &pezzo : domanda.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        if (pezzo.startsWith(QLatin1Char('_')))
-            parole << QStringLiteral("quanto");
-        else if (pezzo == QLatin1String("+"))
-            parole << QStringLiteral("più");
-        else if (pezzo == QLatin1String("-"))
-            parole << QStringLiteral("meno");
-        else if (pezzo == QLatin1String("="))
-            parole << QStringLiteral("fa");
-        else
-            parole << pezzo;
-    }
-    return QStringLiteral("Scrivi il numero che manca: ") + parole.join(QLatin1Char(' ')) +
-           QLatin1Char('?');
-}
-
 bool AddizioneEstraeForma(qint16 tipo)
 {
     return tipo == 2 || tipo == 3;
@@ -137,14 +120,16 @@ Quesito QuesitoAddizione(qint16 tipo, double r1, double r2, double r3)
     const QString risolta = S(b) + piu + S(a) + uguale + S(n);
     switch (forma) {
     case Somma:
-        return Completa(n, n, S(b) + piu + S(a) + QStringLiteral(" = _________"), risolta);
+        return Completa(n, n, S(b) + piu + S(a) + QStringLiteral(" = _________"), risolta,
+                        FraseSomma(b, a));
     case SecondoAddendo:
-        return Completa(n, a, S(b) + QStringLiteral(" + ________ = ") + S(n), risolta);
+        return Completa(n, a, S(b) + QStringLiteral(" + ________ = ") + S(n), risolta,
+                        FraseAddendoDopo(b, n));
     case PrimoAddendo:
         break;
     }
     return Completa(n, a, QStringLiteral(" ________ + ") + S(b) + uguale + S(n),
-                    S(a) + piu + S(b) + uguale + S(n));
+                    S(a) + piu + S(b) + uguale + S(n), FraseAddendoPrima(b, n));
 }
 
 bool SottrazioneEstraeForma(qint16 tipo)
@@ -169,16 +154,18 @@ Quesito QuesitoSottrazione(qint16 tipo, double r1, double r2, double r3)
     switch (forma) {
     case Resto:
         return Completa(n, d, S(n) + meno + S(s) + QStringLiteral(" = _________"),
-                        S(n) + meno + S(s) + uguale + S(d));
+                        S(n) + meno + S(s) + uguale + S(d), FraseDifferenza(n, s));
     case NumeroInMezzo:
         return Completa(n, s, S(n) + QStringLiteral(" - ________ = ") + S(d),
-                        S(n) + meno + S(s) + uguale + S(d));
+                        S(n) + meno + S(s) + uguale + S(d), FraseSottraendo(n, d));
     case RestoRovesciato:
-        return Completa(n, s, S(n) + meno + S(d) + QStringLiteral(" = ________  "), rovesciata);
+        return Completa(n, s, S(n) + meno + S(d) + QStringLiteral(" = ________  "), rovesciata,
+                        FraseDifferenza(n, d));
     case PrimoNumero:
         break;
     }
-    return Completa(n, n, QStringLiteral("_____ - ") + S(d) + uguale + S(s), rovesciata);
+    return Completa(n, n, QStringLiteral("_____ - ") + S(d) + uguale + S(s), rovesciata,
+                    FraseMinuendo(d, s));
 }
 
 SchermataOperazione::SchermataOperazione(Ambiente &ambiente, Operazione operazione)
@@ -234,7 +221,7 @@ void SchermataOperazione::NuovaDomanda()
     svuota();
     EtichettaNumero->setText(quesito.domanda);
     domandaMostrata(DomandaScritta(quesito.domanda), QString::number(quesito.RispostaAttesa));
-    diciCompito(CompitoOperazione(quesito.domanda), EtichettaNumero);
+    diciCompito(quesito.frase, EtichettaNumero);
     RispostaAttesa = quesito.RispostaAttesa;
     TestoSoluzione = quesito.TestoSoluzione;
     fuocoSeAbilitato();

@@ -13,6 +13,8 @@ struct Quesito {
     qint16 RispostaAttesa = 0;
     QString domanda;
     QString TestoSoluzione;
+    // The task, said and given to screen readers: «Quanto fa tre più quattro?».
+    Frase frase;
 };
 
 // Additions, by TipoQuesito: 1 find the sum, 2 find an addend, 3 any of the three blanks.
@@ -23,10 +25,6 @@ Quesito QuesitoAddizione(qint16 tipo, double r1, double r2, double r3);
 // Subtractions, by TipoQuesito: -1 find the result, any other value find any of the numbers.
 bool SottrazioneEstraeForma(qint16 tipo);
 Quesito QuesitoSottrazione(qint16 tipo, double r1, double r2, double r3);
-
-// The exercise in words, for screen readers: " 2 + 2 = ___" asks
-// "Scrivi il numero che manca: 2 più 2 fa quanto?".
-QString CompitoOperazione(const QString &domanda);
 
 enum class Operazione { Addizione, Sottrazione };
 

@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Frasi.h"
 #include "NumeriInLettere.h"
 #include "NumeroScritto.h"
 
@@ -98,10 +99,12 @@ void ScriviNumero::NuovaDomanda()
     svuota();
     const qint16 n = stato().NumeroDaTrovare;
     EtichettaNumero->setText(scrittura_ == Scrittura::InCifre ? LettereDi(n) : FormaConSegno(n));
-    diciCompito(scrittura_ == Scrittura::InCifre
-                    ? QStringLiteral("Scrivi in cifre il numero %1").arg(LettereDi(n).toLower())
-                    : QStringLiteral("Scrivi in lettere il numero %1").arg(n),
-                EtichettaNumero);
+    // The voice never says the number the child reads; a screen reader, which reads for a child
+    // who cannot see it, does.
+    const bool inCifre = scrittura_ == Scrittura::InCifre;
+    diciCompito(FraseScriviNumero(inCifre), EtichettaNumero,
+                inCifre ? QStringLiteral("Scrivi in cifre il numero %1").arg(NumeroDetto(n))
+                        : QStringLiteral("Scrivi in lettere il numero %1").arg(n));
     // As shown, without the place of the sign: «SETTE» to write as 7, «7» as SETTE.
     if (scrittura_ == Scrittura::InCifre)
         domandaMostrata(LettereDi(n), QString::number(n));

@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Frasi.h"
 #include "NumeroScritto.h"
 
 #include <QLabel>
@@ -104,17 +105,17 @@ QString TestoRisolto(Mancante tipo, int n)
     return FormaConSegno(n) + spazio + FormaConSegno(n + 1);
 }
 
-QString CompitoMancante(Mancante tipo, int n)
+Frase FraseMancante(Mancante tipo, int n)
 {
     switch (tipo) {
     case Mancante::InMezzo:
-        return QStringLiteral("Scrivi il numero che sta tra %1 e %2").arg(n - 1).arg(n + 1);
+        return FraseTra(n - 1, n + 1);
     case Mancante::Seguente:
-        return QStringLiteral("Scrivi il numero che viene dopo %1").arg(n - 1);
+        return FraseDopo(n - 1);
     case Mancante::Precedente:
         break;
     }
-    return QStringLiteral("Scrivi il numero che viene prima di %1").arg(n + 1);
+    return FrasePrima(n + 1);
 }
 
 NumeroMancante::NumeroMancante(Ambiente &ambiente, Mancante tipo)
@@ -151,7 +152,7 @@ void NumeroMancante::NuovaDomanda()
     EtichettaNumero->setText(TestoDomanda(tipo_, stato().NumeroDaTrovare));
     domandaMostrata(DomandaScritta(EtichettaNumero->text()),
                     QString::number(stato().NumeroDaTrovare));
-    diciCompito(CompitoMancante(tipo_, stato().NumeroDaTrovare), EtichettaNumero);
+    diciCompito(FraseMancante(tipo_, stato().NumeroDaTrovare), EtichettaNumero);
     fuocoSeAbilitato();
 }
 

@@ -9,8 +9,8 @@ enum class Mancante { InMezzo, Seguente, Precedente };
 
 // The run while asking, with the blank (" 4 _______ 6" for 5 in the middle).
 QString TestoDomanda(Mancante tipo, int n);
-// The task in words, for screen readers: "Scrivi il numero che sta tra 4 e 6".
-QString CompitoMancante(Mancante tipo, int n);
+// The task, said and given to screen readers: «Scrivi il numero che sta tra quattro e sei».
+Frase FraseMancante(Mancante tipo, int n);
 // The completed run shown in wait mode after a right answer (" 4  5  6").
 QString TestoRisolto(Mancante tipo, int n);
 

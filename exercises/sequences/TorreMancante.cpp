@@ -3,6 +3,7 @@
 #include "Ambiente.h"
 #include "Casuale.h"
 #include "Controlli.h"
+#include "Frasi.h"
 #include "Mattoncino.h"
 
 #include <QKeyEvent>
@@ -101,20 +102,17 @@ void MostraTorre(const std::array<Mattoncino *, Mattoncini> &colonna, int altezz
 
 } // namespace
 
-QString CompitoTorre(Torre tipo, const AltezzeTorri &altezze)
+Frase FraseTorre(Torre tipo, const AltezzeTorri &altezze)
 {
     switch (tipo) {
     case Torre::InMezzo:
-        return QStringLiteral("Costruisci la torre che sta tra la %1 e la %2")
-            .arg(NomeTorre(altezze.sinistra), NomeTorre(altezze.destra));
+        return FraseTorreTra(altezze.sinistra, altezze.destra);
     case Torre::Seguente:
-        return QStringLiteral("Costruisci la torre che viene dopo la %1")
-            .arg(NomeTorre(altezze.sinistra));
+        return FraseTorreDopo(altezze.sinistra);
     case Torre::Precedente:
         break;
     }
-    return QStringLiteral("Costruisci la torre che viene prima della %1")
-        .arg(NomeTorre(altezze.destra));
+    return FraseTorrePrima(altezze.destra);
 }
 
 QString DomandaTorre(Torre tipo, const AltezzeTorri &altezze)
@@ -193,7 +191,7 @@ void TorreMancante::NuovaDomanda()
         MostraTorre(Label4, AltezzaDestra);
     Label5[0]->setEnabled(true);
     nominaTorri();
-    diciCompito(CompitoTorre(tipo_, altezze), EtichettaNumero);
+    diciCompito(FraseTorre(tipo_, altezze), EtichettaNumero);
     domandaMostrata(DomandaTorre(tipo_, altezze), QString::number(AltezzaDaTrovare));
 }
 

@@ -19,8 +19,9 @@ struct AltezzeTorri {
 AltezzeTorri AltezzeDa(double r);
 // The question for the registro, by the heights of the towers shown: «torri: 3 ? 5».
 QString DomandaTorre(Torre tipo, const AltezzeTorri &altezze);
-// The task in words, for screen readers.
-QString CompitoTorre(Torre tipo, const AltezzeTorri &altezze);
+// The task, said and given to screen readers: «Costruisci la torre che viene dopo la torre di
+// un mattoncino».
+Frase FraseTorre(Torre tipo, const AltezzeTorri &altezze);
 
 // A screen where the child builds the missing tower by clicking the bricks of the middle column
 // from the bottom up, then presses "Conferma". One class; the three screens differ by the table

@@ -58,6 +58,40 @@ public:
     std::function<void()> alSuono;
 };
 
+// Records the sentences asked for, with their delay, and when the voice was stopped: `storia`
+// holds the key of each sentence and "taci" for each stop, in order.
+class VoceRegistratrice final : public Voce {
+public:
+    struct Detta {
+        Frase frase;
+        int ritardoMs;
+    };
+    void dici(const Frase &frase, int ritardoMs) override
+    {
+        dette.push_back({frase, ritardoMs});
+        storia << frase.chiave;
+    }
+    void taci() override { storia << QStringLiteral("taci"); }
+    void prepara(const QList<Frase> &frasi) override { preparate << frasi; }
+    // The keys said, in order.
+    QStringList chiavi() const
+    {
+        QStringList tutte;
+        for (const Detta &detta : dette)
+            tutte << detta.frase.chiave;
+        return tutte;
+    }
+    void dimentica()
+    {
+        dette.clear();
+        storia.clear();
+    }
+
+    QList<Detta> dette;
+    QStringList storia;
+    QList<Frase> preparate;
+};
+
 // Answers the questions as scripted and records every box shown.
 class DialoghiScriptati final : public Dialoghi {
 public:
@@ -90,8 +124,11 @@ struct RegistroDiProva {
 
 // A fresh environment for one test, with every screen of the program registered.
 struct Banco {
-    Banco()
+    // `cartella`: the program's folder, where the screens look for their sounds.
+    explicit Banco(const QString &cartella = QStringLiteral("/programma"))
+        : cartellaProgramma(cartella)
     {
+        ambiente.usaVoce(voce);
         RegistraSchermate(ambiente.navigatore);
         ambiente.navigatore.seUscita([this] { ++uscite; });
     }
@@ -110,9 +147,11 @@ struct Banco {
     Schermata *corrente() const { return ambiente.navigatore.corrente(); }
     Stato &stato() { return ambiente.stato; }
 
+    const QString cartellaProgramma;
     CasualeScriptato casuale;
     SuonatoreRegistratore suonatore;
     DialoghiScriptati dialoghi;
+    VoceRegistratrice voce;
     RegistroDiProva archivio;
     Ambiente ambiente{casuale,
                       suonatore,
@@ -120,7 +159,7 @@ struct Banco {
                       archivio.registro,
                       {QStringLiteral("Autore"), QStringLiteral("https://esempio.invalid"),
                        QStringLiteral("posta@esempio.invalid")},
-                      QStringLiteral("/programma")};
+                      cartellaProgramma};
     int uscite = 0;
 };
 
