@@ -27,8 +27,10 @@ constexpr int Velocita = 145;  // words per minute
 constexpr int Altezza = 58;    // 0-100
 constexpr int Estensione = 70; // 0-100
 
-// Silence kept before and after the speech (espeak-ng adds a few hundred ms of its own).
-constexpr int MargineMs = 50;
+// Silence kept before the speech and after it (espeak-ng adds a few hundred ms of its own):
+// a sentence starts as soon as it is played, and ends without a click.
+constexpr int MargineInizioMs = 10;
+constexpr int MargineFineMs = 50;
 
 } // namespace
 
@@ -215,9 +217,10 @@ std::shared_ptr<const SuonoPcm> Sintesi::di(const QString &testo,
     if (primo == x.end())
         return nullptr;
     const auto ultimo = std::find_if(x.rbegin(), x.rend(), udibile).base();
-    const auto margine = std::ptrdiff_t(MargineMs * Campionamento / 1000);
-    const auto da = std::max(x.begin(), primo - std::min(margine, primo - x.begin()));
-    const auto a = ultimo + std::min(margine, x.end() - ultimo);
+    const auto prima = std::ptrdiff_t(MargineInizioMs * Campionamento / 1000);
+    const auto dopo = std::ptrdiff_t(MargineFineMs * Campionamento / 1000);
+    const auto da = primo - std::min(prima, primo - x.begin());
+    const auto a = ultimo + std::min(dopo, x.end() - ultimo);
     std::vector<qint16> parlato(da, a);
 
     // The loudness of the program's sounds: a gain to their level, the peaks held within

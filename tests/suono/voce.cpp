@@ -2,12 +2,14 @@
 // suono/voce.sh), heard on the sink's monitor: a sentence plays whole, an answer's sound played
 // during it leaves both heard, a new sentence replaces the rest of the last, silence stops it,
 // and streams let go of while the server makes them do not stay on it.
+#include "Banco.h"
 #include "Frasi.h"
 #include "Sintesi.h"
 #include "Suonatore.h"
 #include "VoceVera.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -313,6 +315,50 @@ private slots:
         QTRY_COMPARE(FlussiSulServer(), 2);
     }
 
+    // The real screens with the real player: a new question's task is heard, unless the
+    // class turned the voice off. The program's folder here has no sounds, so that what is
+    // heard is the voice alone.
+    void schermata_data()
+    {
+        QTest::addColumn<bool>("voce");
+        QTest::newRow("voce accesa") << true;
+        QTest::newRow("voce spenta") << false;
+    }
+    void schermata()
+    {
+        QFETCH(bool, voce);
+        QTemporaryDir senzaSuoni;
+        CasualeOrologio casuale;
+        DialoghiScriptati dialoghi;
+        RegistroDiProva archivio;
+        Ambiente ambiente(casuale, suonatore_, dialoghi, archivio.registro, {}, senzaSuoni.path());
+        ambiente.usaVoce(*voce_);
+        ambiente.impostazioni.voce = voce;
+        ambiente.impostazioni.incoraggia = false;
+        ambiente.stato.AttendiBottone = false;
+        RegistraSchermate(ambiente.navigatore);
+        ambiente.navigatore.vai(QStringLiteral("Form17"));
+        // What the screen's opening said is over.
+        QTest::qWait(200);
+        voce_->taci();
+        QTest::qWait(200);
+        orecchio_.azzera();
+        // A right answer, and at once a new question.
+        Rispondi(ambiente.navigatore.corrente(), QString::number(ambiente.stato.NumeroDaTrovare));
+        const std::vector<float> x = orecchio_.ascolta(2500);
+        const auto [inizio, fine] = Attivo(x);
+        if (voce) {
+            QVERIFY2(inizio >= 0, "the new question's task was not heard");
+            // A task is a sentence, not a click.
+            QVERIFY2(fine - inizio > 1.0,
+                     qPrintable(QStringLiteral("heard for %1 s only").arg(fine - inizio)));
+        } else {
+            QVERIFY2(inizio < 0, qPrintable(QStringLiteral("heard from %1 s").arg(inizio)));
+        }
+        delete ambiente.navigatore.corrente();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
 private:
     SuonatoreQt suonatore_;
     std::unique_ptr<VoceVera> voce_;
@@ -322,5 +368,5 @@ private:
     Orecchio orecchio_;
 };
 
-QTEST_GUILESS_MAIN(TestVoceSuono)
+QTEST_MAIN(TestVoceSuono)
 #include "voce.moc"
