@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -238,6 +239,40 @@ private slots:
             voce.suonoDi({QStringLiteral("registrata-sola"), QStringLiteral("Ciao")});
         QVERIFY(registrata);
         QCOMPARE(registrata->campionamento, 16000);
+    }
+
+    // Without espeak-ng's data: silent, at most one line on standard error (espeak-ng's own),
+    // and the program goes on. espeak-ng keeps its state in the process, so this runs in a
+    // child process of this test with the data pointed at an empty folder.
+    void senzaDati()
+    {
+        if (qEnvironmentVariableIsSet("TRILVANO_SENZA_DATI")) {
+            Sintesi sintesi;
+            QVERIFY(!sintesi.disponibile());
+            QVERIFY(!sintesi.di(QStringLiteral("Ciao")));
+            VoceRegistrata suonatore;
+            VoceVera voce(suonatore, {utente_});
+            voce.avvia();
+            voce.dici({QStringLiteral("ciao"), QStringLiteral("Ciao")});
+            QVERIFY(!voce.suonoDi({QStringLiteral("ciao"), QStringLiteral("Ciao")}));
+            QTest::qWait(50);
+            QCOMPARE(suonatore.frasi().size(), std::size_t(0));
+            return;
+        }
+        QTemporaryDir vuota;
+        QProcess figlio;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("TRILVANO_SENZA_DATI"), QStringLiteral("1"));
+        ambiente.insert(QStringLiteral("ESPEAK_DATA_PATH"), vuota.path());
+        figlio.setProcessEnvironment(ambiente);
+        figlio.start(QCoreApplication::applicationFilePath(), {QStringLiteral("senzaDati")});
+        QVERIFY(figlio.waitForFinished(60000));
+        const QByteArray uscita = figlio.readAllStandardOutput();
+        const QByteArray errori = figlio.readAllStandardError();
+        QVERIFY2(figlio.exitStatus() == QProcess::NormalExit && figlio.exitCode() == 0,
+                 uscita.constData());
+        QVERIFY(uscita.contains("PASS   : TestVoce::senzaDati()"));
+        QVERIFY2(errori.count('\n') <= 1, errori.constData());
     }
 
     void chiave_data()
