@@ -22,6 +22,11 @@ int Pixel(const QWidget *controllo, double design, int minimo = 1)
 
 } // namespace
 
+int LarghezzaFuoco(const QWidget *controllo)
+{
+    return Pixel(controllo, 3, 2) + Pixel(controllo, 1);
+}
+
 void DisegnaFuoco(QPainter &pittore, const QWidget *controllo, const QRect &dove)
 {
     // A coloured band with a dark line inside it: one of the two stands out on any colour.
@@ -49,9 +54,95 @@ void CasellaTesto::paintEvent(QPaintEvent *evento)
     }
 }
 
+namespace {
+
+// The focus mark of a push button, drawn on its window around the button's face: a caption may
+// fill the face (a long one on a narrow button, a large one under a picture), and a mark inside
+// the face covered its first and last letters. It follows the button wherever the button and
+// the widgets that hold it move, shows only while the button has the focus, and takes no click.
+class AnelloFuoco final : public QWidget {
+public:
+    explicit AnelloFuoco(QWidget *controllo) : QWidget(controllo->window()), controllo_(controllo)
+    {
+        setObjectName(QStringLiteral("AnelloFuoco"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        segui();
+    }
+
+    // Placed around the button and shown while it has the focus; hidden otherwise.
+    void segui()
+    {
+        QWidget *finestra = controllo_->window();
+        if (parentWidget() != finestra || osservati_.isEmpty()) {
+            for (const QPointer<QWidget> &osservato : std::as_const(osservati_))
+                if (osservato)
+                    osservato->removeEventFilter(this);
+            osservati_.clear();
+            if (parentWidget() != finestra)
+                setParent(finestra);
+            // The button and every widget between it and the window move it.
+            for (QWidget *w = controllo_; w && w != finestra; w = w->parentWidget()) {
+                w->installEventFilter(this);
+                osservati_ << w;
+            }
+        }
+        if (!controllo_->hasFocus() || !controllo_->isVisible() || controllo_->isWindow()) {
+            hide();
+            return;
+        }
+        const int l = LarghezzaFuoco(controllo_);
+        const QRect faccia(controllo_->mapTo(finestra, QPoint(0, 0)), controllo_->size());
+        setGeometry(faccia.adjusted(-l, -l, l, l));
+        // Only the band is this widget's: the button beneath is painted as ever.
+        setMask(QRegion(rect()) - QRegion(rect().adjusted(l, l, -l, -l)));
+        raise();
+        show();
+        update();
+    }
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override
+    {
+        switch (evento->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::ParentChange:
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+            segui();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(oggetto, evento);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter pittore(this);
+        DisegnaFuoco(pittore, controllo_, rect());
+    }
+
+private:
+    QWidget *controllo_;
+    QList<QPointer<QWidget>> osservati_;
+};
+
+} // namespace
+
 Pulsante::Pulsante(QWidget *padre) : QPushButton(padre)
 {
     setAutoDefault(false);
+}
+
+Pulsante::~Pulsante()
+{
+    delete anello_;
 }
 
 void Pulsante::impostaImmagine(const QString &risorsa)
@@ -67,6 +158,9 @@ void Pulsante::paintEvent(QPaintEvent *)
     initStyleOption(&opzione);
     opzione.text.clear();
     opzione.icon = QIcon();
+    // The face's own outline takes the focus colour as well, however the focus came.
+    if (hasFocus())
+        opzione.state |= QStyle::State_KeyboardFocusChange;
     pittore.drawControl(QStyle::CE_PushButtonBevel, opzione);
 
     QRect interno = style()->subElementRect(QStyle::SE_PushButtonContents, &opzione, this);
@@ -97,10 +191,6 @@ void Pulsante::paintEvent(QPaintEvent *)
         const QRect dove(interno.left(), y, interno.width(), interno.bottom() - y + 1);
         style()->drawItemText(&pittore, dove, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                               palette(), isEnabled(), text(), QPalette::ButtonText);
-    }
-    if (hasFocus()) {
-        const int margine = Pixel(this, 3, 2);
-        DisegnaFuoco(pittore, this, rect().adjusted(margine, margine, -margine, -margine));
     }
 }
 
@@ -157,6 +247,14 @@ void Pulsante::keyPressEvent(QKeyEvent *evento)
 void Pulsante::keyReleaseEvent(QKeyEvent *evento)
 {
     tasto(evento);
+}
+
+void Pulsante::focusInEvent(QFocusEvent *evento)
+{
+    QPushButton::focusInEvent(evento);
+    // From then on the mark follows the focus by itself.
+    if (!anello_)
+        anello_ = new AnelloFuoco(this);
 }
 
 void Pulsante::focusOutEvent(QFocusEvent *evento)

@@ -8,14 +8,17 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QPointer>
 
 class QEvent;
 class QLabel;
 class QPainter;
 
 // The mark of the control that has the keyboard focus: thick enough to be seen at every scale,
-// on any background, inside `dove`.
+// on any background, inside `dove`, as a band along its edges.
 void DisegnaFuoco(QPainter &pittore, const QWidget *controllo, const QRect &dove);
+// How wide that band is for `controllo`.
+int LarghezzaFuoco(const QWidget *controllo);
 
 // A text box that shows clearly when it has the keyboard focus.
 class CasellaTesto : public QLineEdit {
@@ -53,6 +56,7 @@ class Pulsante : public QPushButton {
 
 public:
     explicit Pulsante(QWidget *padre = nullptr);
+    ~Pulsante() override;
     void impostaImmagine(const QString &risorsa);
     QString immagine() const { return immagine_; }
 
@@ -60,6 +64,7 @@ protected:
     void paintEvent(QPaintEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     void keyReleaseEvent(QKeyEvent *evento) override;
+    void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
 
 private:
@@ -67,6 +72,8 @@ private:
 
     QString immagine_;
     TastoInvio invio_;
+    // The focus mark, around the button on its window (made at the first focus).
+    QPointer<QWidget> anello_;
 };
 
 // An option button whose caption wraps to its width.
