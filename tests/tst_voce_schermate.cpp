@@ -8,6 +8,7 @@
 #include "Controlli.h"
 #include "FiguraBambino.h"
 #include "Frasi.h"
+#include "Ingressi.h"
 #include "NumeriInLettere.h"
 #include "SchermataEsercizio.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTimer>
 #include <QtEndian>
 #include <map>
@@ -35,6 +37,7 @@ private slots:
     void ripeti_data();
     void ripeti();
     void ripetiConLaTastiera();
+    void doppioClic();
     void cambioDiSchermataTace_data();
     void cambioDiSchermataTace();
     void domandeDeiBox();
@@ -446,8 +449,8 @@ void TestVoceSchermate::proseguiDiceIlCompito()
     QCOMPARE(banco.voce.dette.constFirst().ritardoMs, 700);
 }
 
-// The class turned the voice off: nothing is said at all: not the tasks, not the words after the answers, not
-// the menu, not the button nor F5. The screens work as before.
+// The class turned the voice off: nothing is said at all: not the tasks, not the words after the
+// answers, not the menu, not the button nor F5. The screens work as before.
 void TestVoceSchermate::silenzio()
 {
     Banco banco;
@@ -550,6 +553,35 @@ void TestVoceSchermate::ripetiConLaTastiera()
         QCOMPARE(banco.voce.chiavi(), (QStringList{compito.chiave, compito.chiave}));
         QCOMPARE(banco.corrente(), s);
     }
+}
+
+// With the program's filter of what hands send: a double click on the loudspeaker says the task
+// twice (it changes nothing under the pointer), and after it a double click that answers still
+// answers once, its second press kept out.
+void TestVoceSchermate::doppioClic()
+{
+    FiltroIngressi filtro;
+    qApp->installEventFilter(&filtro);
+    Banco banco;
+    Schermata *s = banco.apri("Form15", {R(5, 10), R(3, 10), 0.0});
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    // Past the moment the screen appeared, which keeps out a double click that opened it.
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QWindow *finestra = s->window()->windowHandle();
+    const auto doppio = [&](const char *nome) {
+        QWidget *controllo = Controllo(s, QString::fromLatin1(nome));
+        if (controllo)
+            QTest::mouseDClick(finestra, Qt::LeftButton, Qt::NoModifier,
+                               controllo->mapTo(s, controllo->rect().center()));
+    };
+    banco.voce.dimentica();
+    doppio("BottoneVoce");
+    QCOMPARE(banco.voce.chiavi(), (QStringList{"confronto-5-3", "confronto-5-3"}));
+    banco.voce.dimentica();
+    doppio("Comando(2)");
+    QCOMPARE(banco.stato().ContaErrati, qint16(1));
+    QCOMPARE(banco.voce.chiavi(), QStringList{"riprova-1"});
 }
 
 void TestVoceSchermate::cambioDiSchermataTace_data()
