@@ -442,6 +442,25 @@ private slots:
         QCOMPARE(suonatore.dette.back(), nullptr);
     }
 
+    // Before the voice starts (the program starts it after its first frame) nothing reaches
+    // the player, which would load libpulse; the last sentence asked for waits, and is said
+    // once the voice starts.
+    void primaDellAvvio()
+    {
+        VoceRegistrata suonatore;
+        VoceVera voce(suonatore, {utente_});
+        voce.dici({QStringLiteral("prima"), QStringLiteral("Prima")});
+        voce.taci();
+        voce.dici({QStringLiteral("benvenuto"), QStringLiteral("Ciao!")});
+        QTest::qWait(100);
+        QVERIFY(suonatore.dette.empty());
+        QCOMPARE(suonatore.preparata, std::make_pair(0, 0));
+        voce.avvia();
+        QTRY_COMPARE(suonatore.frasi().size(), std::size_t(1));
+        QCOMPARE(suonatore.frasi().front(),
+                 voce.suonoDi({QStringLiteral("benvenuto"), QStringLiteral("Ciao!")}));
+    }
+
     // Every sentence of the program has a voice.
     void ogniFrase()
     {

@@ -84,13 +84,18 @@ public:
             filo_ = std::thread([this] { lavora(); });
     }
 
+    // The player is reached only once the voice has started (after the program's first
+    // frame): before, a sentence only waits, and libpulse is not even loaded.
+    void apriSuonatore() { suonatoreAperto_ = true; }
+
     void dici(const Frase &frase, int ritardoMs)
     {
         const quint64 generazione = ++generazione_;
         std::shared_ptr<const SuonoPcm> pronto;
         {
             const std::lock_guard blocco(mutex_);
-            pronto = cercaInMemoria(Memo(frase));
+            if (suonatoreAperto_)
+                pronto = cercaInMemoria(Memo(frase));
             if (pronto)
                 daDire_.reset();
             else
@@ -98,7 +103,8 @@ public:
         }
         // What is left of the last sentence stops at once, also when this one is still to be
         // made.
-        suonatore_.parla(pronto, pronto ? ritardoMs : 0);
+        if (suonatoreAperto_)
+            suonatore_.parla(pronto, pronto ? ritardoMs : 0);
         if (!pronto)
             attesa_.notify_all();
     }
@@ -110,7 +116,8 @@ public:
             const std::lock_guard blocco(mutex_);
             daDire_.reset();
         }
-        suonatore_.parla(nullptr, 0);
+        if (suonatoreAperto_)
+            suonatore_.parla(nullptr, 0);
     }
 
     void prepara(const QList<Frase> &frasi)
@@ -260,6 +267,7 @@ private:
     }
 
     Suonatore &suonatore_;
+    bool suonatoreAperto_ = false; // on the GUI thread
     const QStringList cartelle_;
     Sintesi sintesi_;
     QObject contesto_;
@@ -285,8 +293,9 @@ VoceVera::~VoceVera() = default;
 
 void VoceVera::avvia()
 {
-    lavoro_->avvia();
+    lavoro_->apriSuonatore();
     suonatore_.preparaVoce(Sintesi::Campionamento, 1);
+    lavoro_->avvia();
 }
 
 void VoceVera::dici(const Frase &frase, int ritardoMs)
