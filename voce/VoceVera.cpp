@@ -157,6 +157,9 @@ private:
 
     void lavora()
     {
+        // espeak-ng and its Italian voice are opened at once (a few tens of ms), so that the
+        // first sentence does not wait for them.
+        sintesi_.disponibile();
         for (;;) {
             std::optional<Richiesta> richiesta;
             std::optional<Preparazione> preparazione;
