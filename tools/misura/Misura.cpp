@@ -5,7 +5,8 @@
 //   misura schermate <program folder> <switches> <round trips> <answers> [PulseAudio monitor]
 //                    [--registro file|nessuno|<server URI>]
 //     the real screens in this process, as the program builds them: menu -> screen and
-//     "Sì" -> menu painted, Enter -> face painted and first audible sample, resident memory;
+//     "Sì" -> menu painted, Enter -> face painted and first audible sample, resident memory,
+//     and an exercise's first question painted -> first audible sample of its spoken task;
 //     the answers are kept by a registro on an SQLite file (the default), by one that keeps
 //     nothing, or by one that sends them to a school's server;
 //   misura registro <answers>
@@ -34,6 +35,7 @@
 #include "Schermata.h"
 #include "Suonatore.h"
 #include "TabellaSchermate.h"
+#include "VoceVera.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -374,6 +376,16 @@ public:
         return finoAlFotogramma([pulsante] { pulsante->click(); });
     }
 
+    // From now on the screens speak, as in the program.
+    void parla()
+    {
+        if (voce_)
+            return;
+        voce_ = std::make_unique<VoceVera>(suonatore_, QStringList());
+        ambiente_.usaVoce(*voce_);
+        voce_->avvia();
+    }
+
     double tornaAlMenu()
     {
         auto *esci = navigatore().corrente()->findChild<QAction *>(QStringLiteral("mnuEsci"));
@@ -383,6 +395,8 @@ public:
 private:
     CasualeOrologio casuale_;
     SuonatoreQt suonatore_;
+    // Outlives the screens, which may ask it to stop as they close.
+    std::unique_ptr<VoceVera> voce_;
     DialoghiSi dialoghi_;
     QTemporaryDir cartella_registro_;
     Registro registro_;
@@ -563,6 +577,44 @@ int Schermate(const QString &cartella, int cambi, int giri, int risposte,
                      ? Tempi(suoni)
                      : Tempi(suoni) + QStringLiteral(", %1 answers not heard")
                                           .arg(risposte - int(suoni.size())));
+            banco.tornaAlMenu();
+
+            // The voice: each exercise opened from the menu, its first question painted → the
+            // first audible sample of its task on the sink (made by espeak-ng when asked: the
+            // numbers differ each time). Each time from silence, the menu's own sentence over.
+            banco.parla();
+            const auto silenzio = [&] {
+                const qint64 limite = AdessoNs() + 8'000'000'000LL;
+                Pausa(300);
+                while (AdessoNs() - orecchio->ultimoSuono() < 300'000'000LL && AdessoNs() < limite)
+                    Pausa(10);
+            };
+            std::vector<double> voci;
+            // Every exercise twice in a full run; a few in the short one.
+            const int prove = std::clamp(risposte / 4, 4, 2 * int(VociMenu.size()));
+            for (int prova = 0; prova < prove; ++prova) {
+                silenzio();
+                orecchio->tendi();
+                auto *pulsante = banco.navigatore().corrente()->findChild<QAbstractButton *>(
+                    QString::fromLatin1(VociMenu[std::size_t(prova) % VociMenu.size()].pulsante));
+                const qint64 inizio = AdessoNs();
+                const double ms =
+                    banco.finoAlFotogramma([pulsante] { pulsante->click(); }, &inizio);
+                const qint64 dipinto = inizio + qint64(ms * 1e6);
+                const qint64 limite = AdessoNs() + 3'000'000'000LL;
+                while (orecchio->sentito() == 0 && AdessoNs() < limite)
+                    Pausa(5);
+                if (orecchio->sentito() > 0)
+                    voci.push_back(double(orecchio->sentito() - dipinto) / 1e6);
+                banco.tornaAlMenu();
+            }
+            Riga(QStringLiteral("Exercise's first question painted → first audible sample of its "
+                                "task on the sink, ") +
+                     dove,
+                 int(voci.size()) == prove
+                     ? Tempi(voci)
+                     : Tempi(voci) +
+                           QStringLiteral(", %1 tasks not heard").arg(prove - int(voci.size())));
         }
     }
     return 0;
