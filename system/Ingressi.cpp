@@ -61,6 +61,16 @@ bool FiltroIngressi::eventFilter(QObject *oggetto, QEvent *evento)
                 segnaApparsa(controllo->window()->windowHandle());
         }
         break;
+    case QEvent::Hide:
+        // A box or a popup closed by a click: what lies beneath it takes the input again, and
+        // the rest of that click must not reach it.
+        if (oggetto->isWidgetType()) {
+            auto *controllo = static_cast<QWidget *>(oggetto);
+            if (controllo->isWindow() &&
+                (controllo->isModal() || controllo->windowType() == Qt::Popup))
+                segnaRitorno(controllo);
+        }
+        break;
     // Each input event reaches its window first, then the control: look at it once, there.
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
@@ -90,6 +100,21 @@ void FiltroIngressi::segnaApparsa(QObject *finestra)
     finestra->setProperty(ApparsaIstante, istante);
 }
 
+void FiltroIngressi::segnaRitorno(const QWidget *chiusa)
+{
+    // Any window of the program may be the one beneath: all those still shown.
+    for (QWidget *finestra : QApplication::topLevelWidgets()) {
+        if (finestra == chiusa || !finestra->isVisible())
+            continue;
+        if (QWindow *superficie = finestra->windowHandle()) {
+            // Only a double click's second press is kept out: the press that closed the box came
+            // before, and a new click after it is the child's own.
+            superficie->setProperty(ApparsaAlle, Adesso());
+            superficie->setProperty(ApparsaIstante, QVariant());
+        }
+    }
+}
+
 bool FiltroIngressi::tasto(QEvent *evento)
 {
     const auto *tasto = static_cast<QKeyEvent *>(evento);
@@ -112,6 +137,9 @@ bool FiltroIngressi::mouse(QObject *finestra, QEvent *evento)
         rilasciDaIgnorare_ &= ~clic->button();
         return true;
     }
+    // A new press of this button: the release of an earlier one kept out never came (another
+    // program took it, a touch was cancelled), and this press's own release must pass.
+    rilasciDaIgnorare_ &= ~clic->button();
     const QVariant alle = finestra->property(ApparsaAlle);
     if (!alle.isValid() ||
         Adesso() - alle.toLongLong() >= QGuiApplication::styleHints()->mouseDoubleClickInterval())

@@ -23,8 +23,9 @@ private:
 };
 
 // Sits in front of every window of the program and keeps out what a child's hands send but do
-// not mean: the repeats of a held Enter, Space or Escape, and the presses that began on a
-// screen, or on an exercise, that is no longer the one on display.
+// not mean: the repeats of a held Enter, Space or Escape, the presses that began on a screen, or
+// on an exercise, that is no longer the one on display, and the second press of a double click
+// whose first closed a box or a popup over the control beneath.
 class FiltroIngressi final : public QObject {
     Q_OBJECT
 
@@ -36,6 +37,8 @@ protected:
 
 private:
     void segnaApparsa(QObject *finestra);
+    // A box or a popup has closed: every other window shown gets the input back.
+    void segnaRitorno(const QWidget *chiusa);
     bool tasto(QEvent *evento);
     bool mouse(QObject *finestra, QEvent *evento);
 

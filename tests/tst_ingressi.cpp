@@ -49,6 +49,8 @@ private slots:
     void ogniControlloColDito();
     void boxColDito_data();
     void boxColDito();
+    void tocchiVeloci_data();
+    void tocchiVeloci();
 };
 
 namespace {
@@ -777,6 +779,86 @@ void TestIngressi::boxColDito()
     QVERIFY2(guardia.problema().isEmpty(), qPrintable(guardia.problema()));
     QVERIFY(chiusaDalDito);
     QCOMPARE(risposta, si);
+}
+
+void TestIngressi::tocchiVeloci_data()
+{
+    QTest::addColumn<QString>("schermata");
+    QTest::addColumn<bool>("attende");
+    QTest::addColumn<QList<double>>("estratti");
+    // The controls tapped, one after another, and the pause between two taps.
+    QTest::addColumn<QStringList>("tocchi");
+    QTest::addColumn<int>("pausa");
+    // What the taps did: "palline", "esatti", "errati", or a control's accessible name.
+    QTest::addColumn<QString>("oggetto");
+    QTest::addColumn<QString>("atteso");
+    const QStringList treU{"Bot_u", "Bot_u", "Bot_u"};
+    // Within the double-click interval and well beyond it: every tap is a bead.
+    QTest::newRow("u, 190 ms apart")
+        << "Form4" << true << QList<double>{0.0, 0.35} << treU << 190 << "palline"
+        << "3";
+    QTest::newRow("u, 600 ms apart")
+        << "Form4" << true << QList<double>{0.0, 0.35} << treU << 600 << "palline"
+        << "3";
+    QTest::newRow("bricks, 190 ms apart")
+        << "Form12" << true << QList<double>{2.5 / 7}
+        << QStringList{"Label5(0)", "Label5(1)", "Label5(2)"} << 190 << "TorreBambino"
+        << "la tua torre di 3 mattoncini";
+    // 7 > 2: ">" is right, "<" wrong.
+    QTest::newRow("a wrong sign, then the right one")
+        << "Form15" << true << QList<double>{0.75, 0.25, 0.0, 0.0}
+        << QStringList{"Comando(1)", "Comando(0)"} << 190 << "esatti"
+        << "1";
+}
+
+// A child's finger taps quickly, one tap after another on the controls made for it, with the
+// program's filter in front of the window: each tap counts, even the second of two within the
+// double-click interval (Qt then sends the control a double click, not a press).
+void TestIngressi::tocchiVeloci()
+{
+    QFETCH(QString, schermata);
+    QFETCH(bool, attende);
+    QFETCH(QList<double>, estratti);
+    QFETCH(QStringList, tocchi);
+    QFETCH(int, pausa);
+    QFETCH(QString, oggetto);
+    QFETCH(QString, atteso);
+    // The program's own filter of what hands send, in front of every window as in the program.
+    FiltroIngressi filtro;
+    qApp->installEventFilter(&filtro);
+    Banco banco;
+    banco.stato().AttendiBottone = attende;
+    for (double r : estratti)
+        banco.casuale.aggiungi({r});
+    Schermata *s = banco.apri(schermata);
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    // Well past the moment the screen appeared, and past the last tap of an earlier case: Qt
+    // takes a touch up to about 600 ms after another for the second of a double tap.
+    QTest::qWait(1500);
+    const std::unique_ptr<QPointingDevice> dito(QTest::createTouchDevice());
+    for (qsizetype i = 0; i < tocchi.size(); ++i) {
+        if (i > 0)
+            QTest::qWait(pausa);
+        QWidget *controllo = Controllo(s, tocchi[i]);
+        QVERIFY(controllo);
+        const QPoint centro = controllo->rect().center();
+        QTest::touchEvent(controllo, dito.get()).press(0, centro);
+        QTest::touchEvent(controllo, dito.get()).release(0, centro);
+    }
+    QTest::qWait(50);
+    QString visto;
+    if (oggetto == QLatin1String("palline"))
+        visto = QString::number(Palline(s));
+    else if (oggetto == QLatin1String("esatti"))
+        visto = QString::number(banco.stato().ContaEsatti);
+    else if (oggetto == QLatin1String("errati"))
+        visto = QString::number(banco.stato().ContaErrati);
+    else
+        visto = QAccessible::queryAccessibleInterface(Controllo(s, oggetto))
+                    ->text(QAccessible::Name)
+                    .simplified();
+    QCOMPARE(visto, atteso);
 }
 
 QTEST_MAIN(TestIngressi)

@@ -1,0 +1,56 @@
+#!/usr/bin/python3
+"""The screen's checked option buttons and menu items, one a line, read through the
+accessibility tree (AT-SPI) as a screen reader finds them; the boxes' own are left out."""
+import sys
+
+import pyatspi
+
+SHOWING = pyatspi.STATE_SHOWING
+
+
+def programma():
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "Trilvano":
+            return app
+    return None
+
+
+def visibili(radice):
+    """Every object on display below `radice`, depth first."""
+    for figlio in radice:
+        if figlio is None:
+            continue
+        try:
+            if not figlio.getState().contains(SHOWING):
+                continue
+        except Exception:
+            continue
+        yield figlio
+        yield from visibili(figlio)
+
+
+def finestre(app):
+    return [w for w in app if w is not None and w.getState().contains(SHOWING)]
+
+
+def dialogo(finestra):
+    return finestra.getRoleName() in ("dialog", "alert")
+
+
+def main():
+    app = programma()
+    if app is None:
+        return 1
+    for finestra in finestre(app):
+        if dialogo(finestra):
+            continue
+        for o in visibili(finestra):
+            if o.getRoleName() in ("radio button", "check box", "radio menu item",
+                                   "check menu item") and \
+                    o.getState().contains(pyatspi.STATE_CHECKED):
+                print(o.getRoleName() + ":" + o.name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
