@@ -142,13 +142,14 @@ avvisi=$(grep '^trilvano: ' "$(log_programma)" || true)
 clicca_su Avvio
 attendi '$S_SCHERMATA == FormMenu' || fallisci "Avvio did not open the menu"
 foto menu_impostazioni
-pulsanti=$(/usr/bin/python3 "$schermo" pulsanti)
+pulsanti=$(/usr/bin/python3 "$schermo" pulsanti | grep -vx ripeti)
 grep -qx "addizioni" <<<"$pulsanti" && fallisci "the hidden addizioni are on the menu"
 grep -qx "Esci" <<<"$pulsanti" && fallisci "the hidden Esci is on the menu"
 # The user's list wins whole over the machine's.
 grep -qx "scrivi il numero in cifre" <<<"$pulsanti" || fallisci "the machine's list won"
 grep -qx "Area dell'insegnante" <<<"$pulsanti" || fallisci "no Insegnante on the menu"
-[[ $(wc -l <<<"$pulsanti") -eq 14 ]] ||
+# The loudspeaker ("ripeti") is no exercise: the settings never hide it.
+[[ $(grep -cvx "ripeti" <<<"$pulsanti") -eq 14 ]] ||
   fallisci "$(wc -l <<<"$pulsanti") buttons on the menu: $(tr '\n' ',' <<<"$pulsanti")"
 # The others in their places: "sottrazioni" where it always is, under the missing addizioni.
 [[ "$(dove sottrazioni)" == "249 270" ]] || fallisci "sottrazioni moved to $(dove sottrazioni)"
