@@ -56,10 +56,11 @@ std::optional<SuonoPcm> Riferimento(const QByteArray &file)
     return SuonoPcm{campionamento, canali, file.mid(qsizetype(dati), qsizetype(quanti))};
 }
 
-// Where the samples lie in the file: right after a "data" chunk's header; -1 if nowhere.
+// Where the samples lie in the file: right after a "data" chunk's header, past the RIFF header
+// (whose size field may spell "data" too); -1 if nowhere.
 qsizetype Dove(const QByteArray &file, const QByteArray &campioni)
 {
-    for (qsizetype k = file.indexOf("data"); k >= 0; k = file.indexOf("data", k + 1)) {
+    for (qsizetype k = file.indexOf("data", 12); k >= 0; k = file.indexOf("data", k + 1)) {
         if (file.mid(k + 8, campioni.size()) == campioni)
             return k + 8;
     }
