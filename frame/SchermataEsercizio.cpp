@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 #include <QtEndian>
 #include <memory>
 
@@ -62,6 +63,10 @@ SchermataEsercizio::SchermataEsercizio(Ambiente &ambiente, const DatiCornice &da
     // Over the faces, which it speaks for.
     Esito = new Annuncio(area());
     Design::Posiziona(Esito, posti.Icone.x(), posti.Icone.y(), posti.Icone.width(),
+                      posti.Icone.height());
+    annuncioCompito_ = new Annuncio(area());
+    annuncioCompito_->setObjectName(QStringLiteral("AnnuncioCompito"));
+    Design::Posiziona(annuncioCompito_, posti.Icone.x(), posti.Icone.y(), posti.Icone.width(),
                       posti.Icone.height());
     BottoneAvanti =
         CreaPulsanteImmagine(area(), QStringLiteral("BottoneAvanti"), QStringLiteral("avanti"),
@@ -129,6 +134,18 @@ void SchermataEsercizio::diciCompito(const Frase &frase, QWidget *domanda,
     area()->setAccessibleDescription(perLettori);
     if (domanda)
         domanda->setAccessibleDescription(perLettori);
+    // Orca speaks no description when the focus moves inside one window, so the task also
+    // comes as a notification, as the result of an answer does. The first one names the screen
+    // and waits for the screen to be shown and focused: Orca drops a notification that reaches
+    // it in the flood of a new screen's events, before the focus.
+    if (compitiAnnunciati_++ > 0) {
+        annuncioCompito_->annuncia(perLettori);
+    } else {
+        QTimer::singleShot(0, annuncioCompito_,
+                           [this, testo = windowTitle() + QStringLiteral(". ") + perLettori] {
+                               annuncioCompito_->annuncia(testo);
+                           });
+    }
     compito_ = frase;
     // Now, in the turn that puts the question on display: the voice makes the sound on a thread
     // of its own, so its first sample follows the paint closely.

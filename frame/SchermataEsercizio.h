@@ -130,6 +130,10 @@ private:
     QString domanda_;
     QString attesa_;
     QElapsedTimer tempoDomanda_;
+    // Where screen readers hear the task of each new question, apart from the result, so that
+    // the one does not replace the other when a new question follows an answer at once.
+    Annuncio *annuncioCompito_;
+    int compitiAnnunciati_ = 0;
     Frase compito_;
     // The words after the answers take turns by these counts, never by the screen's draws,
     // which would change every exercise that follows.

@@ -13,7 +13,7 @@ pacchetti=(
 if [[ "${1:-}" == "--prove" ]]; then
   pacchetti+=(xvfb xdotool x11-utils imagemagick pulseaudio pulseaudio-utils sox xclip
     pipewire pipewire-pulse wireplumber dbus-daemon
-    dbus at-spi2-core python3-pyatspi
+    dbus at-spi2-core python3-pyatspi orca speech-dispatcher python3-speechd
     openbox weston qt6-wayland desktop-file-utils appstream dpkg-dev file lintian ccache
     postgresql sqlite3 poppler-utils)
   # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.

@@ -72,8 +72,11 @@ if [[ $completo -eq 0 ]]; then
 fi
 
 esito=0
+# The quick run leaves out the tests labelled `completo` (the real screen reader, slow).
+scelta=()
+[[ $completo -eq 1 ]] || scelta=(-LE completo)
 passo "release build: the whole suite"
-(cd build && ctest --output-on-failure --parallel "$nuclei") || esito=1
+(cd build && ctest --output-on-failure --parallel "$nuclei" "${scelta[@]}") || esito=1
 
 if [[ $completo -eq 1 ]]; then
   # The Debian package, made from this build, installed, run and purged (as root only).

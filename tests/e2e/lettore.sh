@@ -51,7 +51,7 @@ controlla FormAvvio
 clicca_su Avvio
 attendi '$S_SCHERMATA == FormMenu' || fallisci "Avvio did not open the menu"
 controlla FormMenu
-mapfile -t esercizi < <(/usr/bin/python3 "$schermo" pulsanti | grep -vx -e Esci -e "Area dell'insegnante")
+mapfile -t esercizi < <(/usr/bin/python3 "$schermo" pulsanti | grep -vx -e Esci -e "Area dell'insegnante" -e ripeti)
 [[ ${#esercizi[@]} -eq 14 ]] || fallisci "${#esercizi[@]} exercise buttons in the menu, not 14"
 
 ascoltati=0

@@ -139,6 +139,18 @@ def figura(oggetto):
     return oggetto.getRoleName() == "filler" and figlio_di(oggetto, "filler")
 
 
+# The task says its numbers in words, as the voice does.
+PAROLE = {str(n): p for n, p in enumerate(
+    "zero uno due tre quattro cinque sei sette otto nove".split())}
+
+
+def in_parole(nome):
+    """A picture's name with its number in words, as a sentence says it: "una pallina"."""
+    nome = re.sub(r"^1 pallina$", "una pallina", nome)
+    nome = re.sub(r"\b1 mattoncino$", "un mattoncino", nome)
+    return re.sub(r"\b[0-9]\b", lambda m: PAROLE[m.group(0)], nome)
+
+
 def controlla(confronta):
     app = programma()
     if app is None:
@@ -187,13 +199,13 @@ def controlla(confronta):
             if re.match(r"^(Esatti|Errati)( [0-9]+)?$", nome):
                 continue
             for numero in re.findall(r"[0-9]+", nome):
-                if not re.search(rf"\b{numero}\b", parole):
+                if not re.search(rf"\b({numero}|{PAROLE.get(numero, numero)})\b", parole):
                     difetti.append(f"the task {compito!r} does not say {numero} (label {nome!r})")
             if nome.isalpha() and nome.isupper() and nome.lower() not in parole:
                 difetti.append(f"the task {compito!r} does not say {nome!r}")
         for nome in figure:
             if re.match(r"^([0-9]+ pallin[ae]|torre di [0-9]+ mattoncin[oi])$", nome) \
-                    and nome not in compito:
+                    and nome not in compito and in_parole(nome) not in parole:
                 difetti.append(f"the task {compito!r} does not say {nome!r}")
     for difetto in difetti:
         print("FAULT: " + difetto, file=sys.stderr)
