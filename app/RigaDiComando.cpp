@@ -64,6 +64,9 @@ RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti)
             return {Azione::Aiuto, {}, {}, {}, {}};
         if (a == "--version")
             return {Azione::Versione, {}, {}, {}, {}};
+        // A list to read, as the help is: the first such request wins.
+        if (a == "--frasi")
+            return {Azione::Frasi, {}, {}, {}, {}};
         if (std::find(OpzioniQtConValore.begin(), OpzioniQtConValore.end(), a) !=
             OpzioniQtConValore.end()) {
             // An option in place of the value would be taken by Qt as a name.
@@ -134,6 +137,10 @@ std::string TestoAiuto()
            "\n"
            "  -h, --help                   mostra questo aiuto ed esce\n"
            "      --version                mostra la versione ed esce\n"
+           "      --frasi                  elenca tutte le frasi che il programma può dire,\n"
+           "                               una per riga: chiave, tabulazione, testo. Un file\n"
+           "                               WAV <chiave>.wav in ~/.local/share/trilvano/frasi/\n"
+           "                               sostituisce la voce sintetica di quella frase\n"
            "  -platform NOME               la piattaforma grafica di Qt da usare (xcb, wayland)\n"
            "  -display SCHERMO             lo schermo X11 su cui aprire il programma (per\n"
            "                               esempio :0)\n"

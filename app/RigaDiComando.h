@@ -5,13 +5,16 @@
 #include <vector>
 
 // What the command line asks for. Package tools and software centres call --help and --version
-// with no display at all, so the line is read before any window system is touched; the
-// registro's actions are done without a display too, from a terminal or a school's script.
+// (and a person --frasi) with no display at all, so the line is read before any window system is
+// touched; the registro's actions are done without a display too, from a terminal or a school's
+// script.
 struct RigaDiComando {
     enum class Azione {
         Avvia,
         Aiuto,
         Versione,
+        // Every sentence the program can say, for whoever records them.
+        Frasi,
         Errore,
         AggiungiBambino,
         Bambini,

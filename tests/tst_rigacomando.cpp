@@ -34,6 +34,15 @@ void TestRigaDiComando::lettura_data()
     QTest::newRow("--help") << QStringList{"--help"} << A::Aiuto << nessuno << nessuno;
     QTest::newRow("-h") << QStringList{"-h"} << A::Aiuto << nessuno << nessuno;
     QTest::newRow("--version") << QStringList{"--version"} << A::Versione << nessuno << nessuno;
+    QTest::newRow("--frasi") << QStringList{"--frasi"} << A::Frasi << nessuno << nessuno;
+    QTest::newRow("--frasi, then help")
+        << QStringList{"--frasi", "--help"} << A::Frasi << nessuno << nessuno;
+    QTest::newRow("--frasi after an action")
+        << QStringList{"--bambini", "--frasi"} << A::Frasi << nessuno << nessuno;
+    QTest::newRow("--frasi takes no value")
+        << QStringList{"--frasi=tutte"} << A::Errore << "«--frasi=tutte»" << nessuno;
+    QTest::newRow("an error before --frasi is still an error")
+        << QStringList{"-reverse", "--frasi"} << A::Errore << "«-reverse»" << nessuno;
     QTest::newRow("the first request wins")
         << QStringList{"--version", "--help"} << A::Versione << nessuno << nessuno;
     QTest::newRow("window system let through")
@@ -264,9 +273,9 @@ void TestRigaDiComando::aiuto()
 {
     const QString aiuto = QString::fromStdString(TestoAiuto());
     for (const char *opzione :
-         {"--help", "--version", "-platform", "-display", "--bambini", "--aggiungi-bambino NOME",
-          "--rimuovi-bambino NOME", "--esporta-risposte FILE", "--rapporto FILE",
-          "--rapporto FILE --bambino NOME", "--archivio URI"})
+         {"--help", "--version", "--frasi", "-platform", "-display", "--bambini",
+          "--aggiungi-bambino NOME", "--rimuovi-bambino NOME", "--esporta-risposte FILE",
+          "--rapporto FILE", "--rapporto FILE --bambino NOME", "--archivio URI"})
         QVERIFY2(aiuto.contains(QLatin1String(opzione)), opzione);
 }
 

@@ -36,6 +36,25 @@ for aiuto in --help -h; do
   [[ -z "$err" ]] || fallisci "$aiuto wrote on stderr: $err"
 done
 
+# Every sentence the program can say, for whoever records them: one a line, "chiave<TAB>testo",
+# UTF-8, each key once and fit for a file's name, the same list in any locale.
+esegui --frasi
+[[ $stato -eq 0 ]] || fallisci "--frasi: status $stato ($err)"
+[[ -z "$err" ]] || fallisci "--frasi wrote on stderr: $err"
+printf '%s\n' "$fuori" >"$cartella/frasi"
+righe=$(wc -l <"$cartella/frasi")
+[[ $righe -gt 100 ]] || fallisci "--frasi printed $righe lines"
+iconv -f UTF-8 -t UTF-8 "$cartella/frasi" >/dev/null 2>&1 || fallisci "--frasi is not UTF-8"
+sbagliate=$(grep -cvP '^[a-z0-9-]+\t[^\t]+$' "$cartella/frasi")
+[[ $sbagliate -eq 0 ]] || fallisci "--frasi: $sbagliate lines are not «chiave<TAB>testo»"
+[[ $(cut -f1 "$cartella/frasi" | sort -u | wc -l) -eq $righe ]] || fallisci "--frasi: a key twice"
+grep -qxP 'tra-4-6\tScrivi il numero che sta tra quattro e sei' "$cartella/frasi" ||
+  fallisci "--frasi lacks the task «tra-4-6»"
+ambiente=(LANG=it_IT.UTF-8 LC_ALL=C.UTF-8)
+esegui --frasi
+ambiente=()
+[[ "$(printf '%s\n' "$fuori")" == "$(cat "$cartella/frasi")" ]] || fallisci "--frasi differs in a UTF-8 locale"
+
 # Wrong lines: status 2, a message naming the culprit, nothing on stdout. Qt would abort with
 # another status, had it been reached without a display.
 controlla_errore() {
