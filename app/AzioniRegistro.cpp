@@ -205,6 +205,7 @@ int EseguiAzioneRegistro(const RigaDiComando &riga)
     case Azione::Avvia:
     case Azione::Aiuto:
     case Azione::Versione:
+    case Azione::Frasi:
     case Azione::Errore:
         return Sbagliata(QStringLiteral("nessuna azione sul registro"));
     }

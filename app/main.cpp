@@ -40,6 +40,9 @@ int main(int argc, char *argv[])
     case RigaDiComando::Azione::Versione:
         std::fputs("Trilvano " TRILVANO_VERSIONE "\n", stdout);
         return 0;
+    case RigaDiComando::Azione::Frasi:
+        std::fputs(TestoFrasi().c_str(), stdout);
+        return 0;
     case RigaDiComando::Azione::Errore:
         std::fputs(riga.errore.c_str(), stderr);
         return 2;
