@@ -582,18 +582,21 @@ void TestIngressi::tabInOrdine_data()
         menu << QString::fromLatin1(voce.pulsante);
     menu << "Option1(1)"
          << "Insegnante"
+         << "BottoneVoce"
          << "Command1";
     const QList<double> qualsiasi;
     QTest::newRow("FormAvvio") << "FormAvvio" << qualsiasi << QStringList{"Command1"};
     QTest::newRow("FormMenu") << "FormMenu" << qualsiasi << menu;
-    const QStringList testo{"Text1"};
-    const QStringList conferma{"Bot_ricomincia", "BottoneConferma"};
+    // The loudspeaker that says the task again comes last on every exercise screen.
+    const QStringList testo{"Text1", "BottoneVoce"};
+    const QStringList conferma{"Bot_ricomincia", "BottoneConferma", "BottoneVoce"};
     QTest::newRow("Form4") << "Form4" << qualsiasi
-                           << QStringList{"Bot_u", "Bot_ricomincia", "BottoneConferma"};
+                           << QStringList{"Bot_u", "Bot_ricomincia", "BottoneConferma",
+                                          "BottoneVoce"};
     // No bead is the answer; "Conferma" is then locked until "avanti", which comes last.
     QTest::newRow("Form4, waiting for avanti")
         << "Form4" << QList<double>{0.0, 0.0, 0.0}
-        << QStringList{"Bot_u", "Bot_ricomincia", "BottoneAvanti"};
+        << QStringList{"Bot_u", "Bot_ricomincia", "BottoneAvanti", "BottoneVoce"};
     for (const char *nome :
          {"Form5", "Form6", "Form7", "Form8", "Form17", "Form18", "Form19", "Form26", "Form27"})
         QTest::newRow(nome) << nome << qualsiasi << testo;
@@ -602,7 +605,7 @@ void TestIngressi::tabInOrdine_data()
     // Here "avanti" starts enabled.
     QTest::newRow("Form15") << "Form15" << qualsiasi
                             << QStringList{"Comando(0)", "Comando(1)", "Comando(2)",
-                                           "BottoneAvanti"};
+                                           "BottoneAvanti", "BottoneVoce"};
 }
 
 // A screen reached from the menu has the keyboard on its first control, with nothing done to

@@ -30,15 +30,17 @@ controlla() {
   eval "$risultato"
   echo "$1: $S_LETTI objects read, task '$S_COMPITO'"
 }
-# Waits for the notifications heard so far to be exactly these lines.
+# The results among the notifications heard so far (the others are the tasks).
+esiti() { grep -x -e giusto -e sbagliato "$uscita/annunci.txt" 2>/dev/null || true; }
+# Waits for the results heard so far to be exactly these lines.
 sentiti() {
   local atteso=$1
   for _ in $(seq 50); do
-    [[ "$(cat "$uscita/annunci.txt" 2>/dev/null)" == "$atteso" ]] && return 0
+    [[ "$(esiti)" == "$atteso" ]] && return 0
     sleep 0.2
   done
   leggi
-  fallisci "heard '$(tr '\n' ',' <"$uscita/annunci.txt" 2>/dev/null)' instead of '$(tr '\n' ',' <<<"$atteso")' (answer '$S_RISPOSTA', focus '$S_FUOCO')"
+  fallisci "heard '$(esiti | tr '\n' ',')' instead of '$(tr '\n' ',' <<<"$atteso")' (answer '$S_RISPOSTA', focus '$S_FUOCO')"
 }
 
 avvia_programma
@@ -61,6 +63,12 @@ for esercizio in "${esercizi[@]}"; do
   sleep 0.3
   controlla "$S_SCHERMATA"
   [[ -n "$S_COMPITO" ]] || fallisci "$S_SCHERMATA: no task in words"
+  # The task also comes as a notification, which every screen reader speaks.
+  for _ in $(seq 25); do
+    grep -qF -- "$S_COMPITO" "$uscita/annunci.txt" && break
+    sleep 0.2
+  done
+  grep -qF -- "$S_COMPITO" "$uscita/annunci.txt" || fallisci "$S_SCHERMATA: no notification of the task"
   # The menu of types, open.
   if dove "Scegli il tipo di esercizio" >/dev/null 2>&1; then
     clicca_su "Scegli il tipo di esercizio"
