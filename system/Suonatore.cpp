@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 #include <dlfcn.h>
+#include <mutex>
 #include <pulse/context.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 #include <pulse/timeval.h>
+#include <set>
 
 namespace {
 
@@ -32,6 +35,7 @@ namespace {
     F(stream_get_state)                                                                            \
     F(stream_new)                                                                                  \
     F(stream_set_state_callback)                                                                   \
+    F(stream_set_write_callback)                                                                   \
     F(stream_trigger)                                                                              \
     F(stream_unref)                                                                                \
     F(stream_write)                                                                                \
@@ -79,9 +83,13 @@ const Pulse &pa()
 } // namespace
 
 // The connection to the sound server and its two playback streams, the sounds' and the
-// voice's, run by libpulse's own thread. A sound is written whole into its stream at once,
-// after dropping what that stream still held: it starts after the server's short latency, and
-// nothing has to keep feeding it, so a busy machine cannot starve it. A sentence is written the
+// voice's, run by libpulse's own thread. A sound is written into its stream at once, after
+// dropping what that stream still held: it starts after the server's short latency. The server
+// holds at most 4 MiB of a stream (24 s of stereo at 44.1 kHz) and drops what is written beyond
+// it, so a longer sound is written in pieces: two at first, then one each time a piece's length
+// has passed, so that the stream always holds seconds ahead of what it plays and a busy machine
+// cannot starve it (and, should the clock be late, the server's own request for more writes the
+// next one). A sentence is written the
 // same way into the voice's stream; the server mixes the two streams, so neither cuts the
 // other. When the server goes away the connection is tried again every second; meanwhile
 // nothing is heard, and the screens never wait for any of it.
@@ -110,9 +118,11 @@ public:
         if (!ciclo_)
             return;
         pa().threaded_mainloop_lock(ciclo_);
-        if (riprova_)
-            pa().threaded_mainloop_get_api(ciclo_)->time_free(riprova_);
-        riprova_ = nullptr;
+        pa_mainloop_api *api = pa().threaded_mainloop_get_api(ciclo_);
+        for (pa_time_event *evento : {riprova_, suoni_.seguito, voce_.seguito})
+            if (evento)
+                api->time_free(evento);
+        riprova_ = suoni_.seguito = voce_.seguito = nullptr;
         chiudi();
         pa().threaded_mainloop_unlock(ciclo_);
         pa().threaded_mainloop_stop(ciclo_);
@@ -160,6 +170,11 @@ private:
         pa_stream *flusso = nullptr;
         pa_sample_spec formato{PA_SAMPLE_S16LE, 0, 0};
         QByteArray inAttesa;
+        // What is left to write of the sound playing, from `scritto` on.
+        QByteArray resto;
+        qsizetype scritto = 0;
+        // When the next piece is written.
+        pa_time_event *seguito = nullptr;
         pa_usec_t chiesto = 0;
         // Silence before the samples waiting, counted from `chiesto`.
         pa_usec_t ritardo = 0;
@@ -184,6 +199,7 @@ private:
     void metti(Canale &canale, const SuonoPcm *suono, pa_usec_t ritardo)
     {
         canale.inAttesa.clear();
+        canale.resto.clear();
         if (suono) {
             adotta(canale, suono->campionamento, suono->canali);
             canale.inAttesa = suono->campioni;
@@ -279,8 +295,15 @@ private:
                 c->padrone->statoFlusso(*c, pa().stream_get_state(s));
             },
             &canale);
+        pa().stream_set_write_callback(
+            canale.flusso,
+            [](pa_stream *, size_t, void *dati) {
+                auto *c = static_cast<Canale *>(dati);
+                c->padrone->continua(*c);
+            },
+            &canale);
         // A short latency asked for: the sink runs its buffer short, so that a sound starts
-        // soon after it is written. The stream takes a whole sound beyond it.
+        // soon after it is written. The stream takes seconds of a sound beyond it.
         pa_buffer_attr attributi;
         attributi.maxlength = uint32_t(-1);
         attributi.tlength = uint32_t(pa().usec_to_bytes(Latenza, &canale.formato));
@@ -315,17 +338,59 @@ private:
             canale.inAttesa.clear();
             return;
         }
+        canale.resto.clear();
         if (passato < canale.ritardo) {
             const size_t silenzio = pa().usec_to_bytes(canale.ritardo - passato, &canale.formato);
-            const QByteArray zeri(qsizetype(silenzio), '\0');
-            pa().stream_write(canale.flusso, zeri.constData(), size_t(zeri.size()), nullptr, 0,
-                              PA_SEEK_RELATIVE);
+            canale.resto = QByteArray(qsizetype(silenzio), '\0');
         }
-        // libpulse copies the samples.
-        if (pa().stream_write(canale.flusso, canale.inAttesa.constData(),
-                              size_t(canale.inAttesa.size()), nullptr, 0, PA_SEEK_RELATIVE) == 0)
-            Fatto(pa().stream_trigger(canale.flusso, nullptr, nullptr));
+        canale.resto += canale.inAttesa;
         canale.inAttesa.clear();
+        canale.scritto = 0;
+        if (continua(canale, 2 * Pezzo)) {
+            Fatto(pa().stream_trigger(canale.flusso, nullptr, nullptr));
+            seguita(canale);
+        }
+    }
+
+    // Writes the next piece a piece's length from now, and so on to the end.
+    void seguita(Canale &canale)
+    {
+        if (canale.resto.isEmpty())
+            return;
+        pa_mainloop_api *api = pa().threaded_mainloop_get_api(ciclo_);
+        timeval quando{};
+        pa().timeval_add(pa().gettimeofday(&quando), Pezzo);
+        if (canale.seguito) {
+            api->time_restart(canale.seguito, &quando);
+            return;
+        }
+        canale.seguito = api->time_new(
+            api, &quando,
+            [](pa_mainloop_api *, pa_time_event *, const timeval *, void *dati) {
+                auto *c = static_cast<Canale *>(dati);
+                if (c->padrone->continua(*c))
+                    c->padrone->seguita(*c);
+            },
+            &canale);
+    }
+
+    // Writes the next piece of what is left; false if nothing was written. libpulse copies the
+    // samples.
+    bool continua(Canale &canale, pa_usec_t quanto = Pezzo)
+    {
+        if (!canale.flusso || canale.scritto >= canale.resto.size())
+            return false;
+        const qsizetype pezzo = qsizetype(pa().usec_to_bytes(quanto, &canale.formato));
+        const qsizetype n = std::min(pezzo, canale.resto.size() - canale.scritto);
+        const bool scritto =
+            pa().stream_write(canale.flusso, canale.resto.constData() + canale.scritto, size_t(n),
+                              nullptr, 0, PA_SEEK_RELATIVE) == 0;
+        canale.scritto += n;
+        if (canale.scritto >= canale.resto.size()) {
+            canale.resto.clear();
+            canale.scritto = 0;
+        }
+        return scritto;
     }
 
     // Releases the stream whatever its state. One still being made cannot be disconnected
@@ -338,11 +403,14 @@ private:
             return;
         canale.flusso = nullptr;
         const pa_stream_state_t stato = pa().stream_get_state(flusso);
+        canale.resto.clear();
         if (stato == PA_STREAM_CREATING) {
+            pa().stream_set_write_callback(flusso, nullptr, nullptr);
             pa().stream_set_state_callback(flusso, Orfano, nullptr);
             return;
         }
         pa().stream_set_state_callback(flusso, nullptr, nullptr);
+        pa().stream_set_write_callback(flusso, nullptr, nullptr);
         if (stato == PA_STREAM_READY)
             pa().stream_disconnect(flusso);
         pa().stream_unref(flusso);
@@ -379,6 +447,8 @@ private:
 
     static constexpr pa_usec_t Latenza = 30 * PA_USEC_PER_MSEC;
     static constexpr pa_usec_t Riprova = PA_USEC_PER_SEC;
+    // Two of them are well within the 4 MiB of a stream at any rate up to 48 kHz stereo.
+    static constexpr pa_usec_t Pezzo = 5 * PA_USEC_PER_SEC;
 
     pa_threaded_mainloop *ciclo_;
     pa_context *contesto_ = nullptr;
@@ -388,6 +458,22 @@ private:
     Canale suoni_{"suoni", 200 * PA_USEC_PER_MSEC, this};
     Canale voce_{"voce", 1500 * PA_USEC_PER_MSEC, this};
 };
+
+bool SuonoAccettato(const SuonoPcm &suono, const QString &percorso)
+{
+    const qint64 byteAlSecondo = qint64(suono.campionamento) * suono.canali * 2;
+    if (byteAlSecondo > 0 && suono.campioni.size() <= DurataMassimaSuono * byteAlSecondo)
+        return true;
+    static std::mutex mutex;
+    static std::set<QString> detti;
+    const std::lock_guard blocco(mutex);
+    if (detti.insert(percorso).second) {
+        std::fprintf(stderr, "trilvano: suono più lungo di %d s, non suonato: %s\n",
+                     DurataMassimaSuono, QFile::encodeName(percorso).constData());
+        std::fflush(stderr);
+    }
+    return false;
+}
 
 QStringList SuoniDelProgramma(const QString &cartella)
 {
@@ -427,15 +513,20 @@ const SuonoPcm *SuonatoreQt::suono(const QString &percorso)
 {
     auto trovato = suoni_.find(percorso);
     if (trovato != suoni_.end())
-        return &trovato->second;
-    // A missing or unreadable file stays silent, and is looked for again next time.
+        return trovato->second ? &*trovato->second : nullptr;
+    // A missing file is only looked for again next time (a look that reads nothing): it may yet
+    // be put there. One that is there is read once: if it cannot be played it stays silent for
+    // the rest of the run, and is not read again at each answer on the GUI thread.
     QFile file(percorso);
-    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(file).isFile())
         return nullptr;
-    std::optional<SuonoPcm> letto = LeggiWav(file.readAll());
-    if (!letto)
-        return nullptr;
-    return &suoni_.emplace(percorso, std::move(*letto)).first->second;
+    std::optional<SuonoPcm> letto;
+    if (file.open(QIODevice::ReadOnly))
+        letto = LeggiWav(file.readAll());
+    if (letto && !SuonoAccettato(*letto, percorso))
+        letto.reset();
+    auto &messo = suoni_.emplace(percorso, std::move(letto)).first->second;
+    return messo ? &*messo : nullptr;
 }
 
 void SuonatoreQt::suona(const QString &percorso)

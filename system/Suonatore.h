@@ -9,6 +9,14 @@
 
 class Altoparlante;
 
+// The longest sound or recording played, in seconds; a longer file is refused as a mistake (a
+// whole song, a recording left running).
+inline constexpr int DurataMassimaSuono = 30;
+
+// Whether `suono`, read from `percorso`, is played: not if longer than DurataMassimaSuono, which
+// is said on standard error once per path for the whole run.
+bool SuonoAccettato(const SuonoPcm &suono, const QString &percorso);
+
 // The five sounds of the program, in the folder "suoni" of `cartella`.
 QStringList SuoniDelProgramma(const QString &cartella);
 
@@ -55,6 +63,7 @@ private:
     const SuonoPcm *suono(const QString &percorso);
     Altoparlante &altoparlante();
 
-    std::map<QString, SuonoPcm> suoni_;
+    // Each file read, and nothing for one that could not be played.
+    std::map<QString, std::optional<SuonoPcm>> suoni_;
     std::unique_ptr<Altoparlante> altoparlante_;
 };

@@ -240,9 +240,14 @@ private:
             QFile file(cartella + QLatin1Char('/') + chiave + QStringLiteral(".wav"));
             if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
                 continue;
-            // A file that is not a WAV of 16-bit PCM leaves the sentence to the next folder.
-            if (std::optional<SuonoPcm> letto = LeggiWav(file.readAll()))
+            // A file that is not a WAV of 16-bit PCM leaves the sentence to the next folder; one
+            // too long is silence, as a sound is.
+            if (std::optional<SuonoPcm> letto = LeggiWav(file.readAll())) {
+                if (!SuonoAccettato(*letto, file.fileName()))
+                    return std::make_shared<const SuonoPcm>(
+                        SuonoPcm{letto->campionamento, letto->canali, {}});
                 return std::make_shared<const SuonoPcm>(std::move(*letto));
+            }
         }
         return nullptr;
     }

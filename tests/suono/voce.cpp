@@ -10,9 +10,13 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -167,6 +171,107 @@ int FlussiSulServer()
     return int(pactl.readAllStandardOutput().count('\n'));
 }
 
+// A WAV file of 16-bit stereo at 44.1 kHz: a 440 Hz tone for `secondi`. Stereo, so that 28 s
+// are more than the 4 MiB a PulseAudio stream holds at once.
+QByteArray WavDiTono(double secondi)
+{
+    const auto n = qsizetype(secondi * Hz);
+    QByteArray campioni(n * 4, Qt::Uninitialized);
+    auto *x = reinterpret_cast<qint16 *>(campioni.data());
+    for (qsizetype i = 0; i < n; ++i)
+        x[2 * i] = x[2 * i + 1] = qint16(8000 * std::sin(2 * M_PI * 440 * double(i) / Hz));
+    auto parola = [](QByteArray &b, quint32 v, int byte) {
+        for (int k = 0; k < byte; ++k)
+            b.append(char((v >> (8 * k)) & 0xff));
+    };
+    QByteArray wav("RIFF");
+    parola(wav, quint32(36 + campioni.size()), 4);
+    wav += "WAVEfmt ";
+    parola(wav, 16, 4);
+    parola(wav, 1, 2);
+    parola(wav, 2, 2);
+    parola(wav, Hz, 4);
+    parola(wav, Hz * 4, 4);
+    parola(wav, 4, 2);
+    parola(wav, 16, 2);
+    wav += "data";
+    parola(wav, quint32(campioni.size()), 4);
+    return wav + campioni;
+}
+
+bool Scrivi(const QString &percorso, const QByteArray &dati)
+{
+    QFile file(percorso);
+    return file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size();
+}
+
+// Opens of the files of a folder, seen by the kernel.
+class Aperture {
+public:
+    explicit Aperture(const QString &cartella) : fd_(inotify_init1(IN_NONBLOCK))
+    {
+        if (fd_ >= 0)
+            // The closes too: the kernel merges an open into the one before it when nothing came
+            // between them.
+            inotify_add_watch(fd_, QFile::encodeName(cartella).constData(),
+                              IN_OPEN | IN_CLOSE_NOWRITE);
+    }
+    ~Aperture()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool valida() const { return fd_ >= 0; }
+    // How many times `nome` was opened since the last call.
+    int quante(const QString &nome)
+    {
+        int volte = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t letti; (letti = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char *p = buffer; p < buffer + letti;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                if ((e->mask & IN_OPEN) && e->len && QString::fromUtf8(e->name) == nome)
+                    ++volte;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return volte;
+    }
+
+private:
+    int fd_;
+};
+
+// What this process writes on standard error while it lives.
+class ErroreCatturato {
+public:
+    ErroreCatturato()
+    {
+        std::fflush(stderr);
+        vecchio_ = dup(STDERR_FILENO);
+        if (file_.open())
+            dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~ErroreCatturato() { testo(); }
+    QString testo()
+    {
+        if (vecchio_ >= 0) {
+            std::fflush(stderr);
+            dup2(vecchio_, STDERR_FILENO);
+            close(vecchio_);
+            vecchio_ = -1;
+            file_.seek(0);
+            testo_ = QString::fromUtf8(file_.readAll());
+        }
+        return testo_;
+    }
+
+private:
+    QTemporaryFile file_;
+    int vecchio_ = -1;
+    QString testo_;
+};
+
 } // namespace
 
 class TestVoceSuono : public QObject {
@@ -313,6 +418,80 @@ private slots:
         const std::vector<float> x = orecchio_.ascolta(int(Durata(*corta_) * 1000) + 1500);
         QVERIFY(Attivo(x).first >= 0);
         QTRY_COMPARE(FlussiSulServer(), 2);
+    }
+
+    // A file that is not a WAV, played at every answer, is read from disk once.
+    void fileNonValidoLettoUnaVolta()
+    {
+        QTemporaryDir cartella;
+        const QString percorso = cartella.path() + QStringLiteral("/rotto.wav");
+        QVERIFY(Scrivi(percorso, QByteArray(200000, 'x')));
+        Aperture aperture(cartella.path());
+        QVERIFY(aperture.valida());
+        for (int volta = 0; volta < 20; ++volta)
+            suonatore_.suona(percorso);
+        QCOMPARE(aperture.quante(QStringLiteral("rotto.wav")), 1);
+    }
+
+    // A sound or a recorded sentence up to 30 s is played; a longer one is refused in silence,
+    // said once on standard error with its path, however many times it is asked for.
+    void suonoTroppoLungo_data()
+    {
+        QTest::addColumn<double>("secondi");
+        QTest::addColumn<bool>("registrazione");
+        QTest::addColumn<bool>("suonato");
+        QTest::newRow("suono di 29 s") << 29.0 << false << true;
+        QTest::newRow("suono di 31 s") << 31.0 << false << false;
+        QTest::newRow("frase di 29 s") << 29.0 << true << true;
+        QTest::newRow("frase di 31 s") << 31.0 << true << false;
+    }
+    void suonoTroppoLungo()
+    {
+        QFETCH(double, secondi);
+        QFETCH(bool, registrazione);
+        QFETCH(bool, suonato);
+        QTemporaryDir cartella;
+        const QString percorso = cartella.path() + QStringLiteral("/lungo.wav");
+        QVERIFY(Scrivi(percorso, WavDiTono(secondi)));
+        VoceVera voce(suonatore_, {cartella.path()});
+        const Frase frase{QStringLiteral("lungo"), QStringLiteral("Una frase registrata.")};
+        // What the row before left on the sink's monitor is over.
+        suonatore_.suona(QString());
+        suonatore_.parla(nullptr, 0);
+        QTest::qWait(300);
+        orecchio_.azzera();
+        ErroreCatturato errore;
+        for (int volta = 0; volta < 5; ++volta) {
+            if (registrazione)
+                suonatore_.parla(voce.suonoDi(frase), 0);
+            else
+                suonatore_.suona(percorso);
+        }
+        const std::vector<float> x = orecchio_.ascolta(1000);
+        suonatore_.suona(QString());
+        suonatore_.parla(nullptr, 0);
+        const QString righe = errore.testo();
+        QCOMPARE(Attivo(x).first >= 0, suonato);
+        QCOMPARE(int(righe.count(percorso)), suonato ? 0 : 1);
+        if (!suonato)
+            QCOMPARE(int(righe.count(u'\n')), 1);
+    }
+
+    // A long sound, still within 30 s, is heard to its end.
+    void suonoLungoIntero()
+    {
+        QTemporaryDir cartella;
+        const QString percorso = cartella.path() + QStringLiteral("/lungo.wav");
+        const double secondi = 28.0;
+        QVERIFY(Scrivi(percorso, WavDiTono(secondi)));
+        orecchio_.azzera();
+        suonatore_.suona(percorso);
+        const std::vector<float> x = orecchio_.ascolta(int(secondi * 1000) + 1500);
+        const auto [inizio, fine] = Attivo(x);
+        QVERIFY2(inizio >= 0, "nothing heard");
+        QVERIFY2(
+            std::abs(fine - inizio - secondi) < 0.1,
+            qPrintable(QStringLiteral("heard for %1 s of %2 s").arg(fine - inizio).arg(secondi)));
     }
 
     // The real screens with the real player: a new question's task is heard, unless the
