@@ -22,11 +22,12 @@ qint64 Adesso()
         .count();
 }
 
-// A held key means one action for these keys; the others repeat, as typing does.
+// A held key means one action for these keys (F5 says the task again: held, it would start
+// the sentence over and over); the others repeat, as typing does.
 bool TastoDiAzione(int tasto)
 {
     return tasto == Qt::Key_Return || tasto == Qt::Key_Enter || tasto == Qt::Key_Space ||
-           tasto == Qt::Key_Escape;
+           tasto == Qt::Key_Escape || tasto == Qt::Key_F5;
 }
 
 } // namespace

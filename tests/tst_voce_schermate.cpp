@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QEnterEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -38,6 +39,7 @@ private slots:
     void ripeti();
     void ripetiConLaTastiera();
     void doppioClic();
+    void f5Tenuto();
     void cambioDiSchermataTace_data();
     void cambioDiSchermataTace();
     void domandeDeiBox();
@@ -976,6 +978,36 @@ void TestVoceSchermate::passeggiata()
     }
     QVERIFY2(mai.isEmpty(), qPrintable(QStringLiteral("in the catalogue, never said: ") +
                                        mai.join(QLatin1Char(' '))));
+}
+
+// F5 held down, as an X server under load sends it (release and press pairs sharing one
+// timestamp, none marked as a repeat): the task is said once, not started again at each repeat.
+void TestVoceSchermate::f5Tenuto()
+{
+    FiltroIngressi filtro;
+    qApp->installEventFilter(&filtro);
+    Banco banco;
+    Schermata *s = banco.apri("Form17", {0.0, R(4, 8)});
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    banco.voce.dimentica();
+    QWindow *finestra = s->window()->windowHandle();
+    const auto tasto = [finestra](QEvent::Type tipo, quint64 istante) {
+        QKeyEvent evento(tipo, Qt::Key_F5, Qt::NoModifier);
+        evento.setTimestamp(istante);
+        QCoreApplication::sendEvent(finestra, &evento);
+    };
+    tasto(QEvent::KeyPress, 10);
+    for (quint64 istante : {670, 710, 750}) {
+        tasto(QEvent::KeyRelease, istante);
+        tasto(QEvent::KeyPress, istante);
+    }
+    tasto(QEvent::KeyRelease, 900);
+    QCOMPARE(banco.voce.chiavi().size(), 1);
+    // Pressed again, it says the task again.
+    tasto(QEvent::KeyPress, 1200);
+    tasto(QEvent::KeyRelease, 1260);
+    QCOMPARE(banco.voce.chiavi().size(), 2);
 }
 
 QTEST_MAIN(TestVoceSchermate)
