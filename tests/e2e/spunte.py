@@ -5,32 +5,7 @@ import sys
 
 import pyatspi
 
-SHOWING = pyatspi.STATE_SHOWING
-
-
-def programma():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.name == "Trilvano":
-            return app
-    return None
-
-
-def visibili(radice):
-    """Every object on display below `radice`, depth first."""
-    for figlio in radice:
-        if figlio is None:
-            continue
-        try:
-            if not figlio.getState().contains(SHOWING):
-                continue
-        except Exception:
-            continue
-        yield figlio
-        yield from visibili(figlio)
-
-
-def finestre(app):
-    return [w for w in app if w is not None and w.getState().contains(SHOWING)]
+from schermo import finestre, programma, visibili
 
 
 def dialogo(finestra):
