@@ -72,7 +72,8 @@ if [[ $completo -eq 0 ]]; then
 fi
 
 esito=0
-# The quick run leaves out the tests labelled `completo` (the real screen reader, slow).
+# The quick run leaves out the tests labelled `completo`: the real screen reader, double clicks
+# on every box with both cores busy, sounds of half a minute.
 scelta=()
 [[ $completo -eq 1 ]] || scelta=(-LE completo)
 passo "release build: the whole suite"

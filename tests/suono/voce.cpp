@@ -447,6 +447,9 @@ private slots:
     }
     void suonoTroppoLungo()
     {
+        // Half a minute of sound each: in the complete run only.
+        if (!qEnvironmentVariableIsSet("TRILVANO_SUONI_LUNGHI"))
+            QSKIP("long sounds: in the complete run");
         QFETCH(double, secondi);
         QFETCH(bool, registrazione);
         QFETCH(bool, suonato);
@@ -480,6 +483,9 @@ private slots:
     // A long sound, still within 30 s, is heard to its end.
     void suonoLungoIntero()
     {
+        // Half a minute of sound each: in the complete run only.
+        if (!qEnvironmentVariableIsSet("TRILVANO_SUONI_LUNGHI"))
+            QSKIP("long sounds: in the complete run");
         QTemporaryDir cartella;
         const QString percorso = cartella.path() + QStringLiteral("/lungo.wav");
         const double secondi = 28.0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The voice's channel of the real player against a PulseAudio server of its own whose only sink
 # is a null sink; the test program listens to the sink's monitor itself.
-# Usage: voce.sh <tst_voce_suono executable>
+# Usage: voce.sh <tst_voce_suono executable> [test functions]
 set -euo pipefail
 prova=$1
 cartella=$(mktemp -d)
@@ -16,4 +16,4 @@ trap pulisci EXIT
 source "$(dirname "$0")/server.sh"
 avvia_pulseaudio "$cartella" prova
 [[ $(pactl get-default-sink) == prova ]] || { echo "the null sink is not the default one" >&2; exit 1; }
-QT_QPA_PLATFORM=offscreen "$prova"
+QT_QPA_PLATFORM=offscreen "$prova" "${@:2}"
