@@ -5,6 +5,8 @@ import sys
 
 import pyatspi
 
+# No compiled copy of the shared script left in the source tree.
+sys.dont_write_bytecode = True
 from schermo import finestre, programma, visibili
 
 
