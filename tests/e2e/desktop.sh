@@ -150,9 +150,10 @@ prova_wayland_vista() {
 # Colour of one pixel of the X screen.
 pixel() { import -window root -crop "1x1+$1+$2" +repage -type TrueColor -format '%[hex:p{0,0}]' info:; }
 # Waits until the X screen shows what the test named first says; a picture of the screen
-# (named second) is kept if it never does.
+# (named second) is kept if it never does. Up to 300 looks: on a loaded machine the nested
+# compositor and a look at the screen each take their time.
 attendi_che() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     "$1" && return 0
     sleep 0.1
   done
