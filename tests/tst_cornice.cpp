@@ -2,6 +2,7 @@
 // the draws, the palette, the counters and the scaling of the design.
 #include "Casuale.h"
 #include "Design.h"
+#include "FileWav.h"
 #include "LetturaWav.h"
 #include "NumeroScritto.h"
 #include "SchermataEsercizio.h"
@@ -172,38 +173,7 @@ void TestCornice::scala()
     QCOMPARE(Design::InPixel(twips, Design::Scala(schermo), schermo.width()), pixel);
 }
 
-namespace {
-
-QByteArray Parola(quint32 valore, int byte)
-{
-    QByteArray risultato;
-    for (int i = 0; i < byte; ++i)
-        risultato.append(char((valore >> (8 * i)) & 0xff));
-    return risultato;
-}
-
-QByteArray Pezzo(const QByteArray &nome, const QByteArray &contenuto)
-{
-    QByteArray pezzo = nome + Parola(quint32(contenuto.size()), 4) + contenuto;
-    if (contenuto.size() % 2)
-        pezzo.append('\0');
-    return pezzo;
-}
-
-QByteArray Formato(quint16 codifica, quint16 canali, quint32 campionamento, quint16 bit)
-{
-    const quint16 blocco = quint16(canali * bit / 8);
-    return Pezzo("fmt ", Parola(codifica, 2) + Parola(canali, 2) + Parola(campionamento, 4) +
-                             Parola(campionamento * blocco, 4) + Parola(blocco, 2) +
-                             Parola(bit, 2));
-}
-
-QByteArray Riff(const QByteArray &pezzi)
-{
-    return "RIFF" + Parola(quint32(pezzi.size() + 4), 4) + "WAVE" + pezzi;
-}
-
-} // namespace
+using namespace filewav;
 
 void TestCornice::letturaWav_data()
 {

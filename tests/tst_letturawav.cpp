@@ -3,6 +3,7 @@
 // program's reader and by the same source compiled with the 32-bit size type of a 32-bit Qt
 // (LetturaWav32.h), where a size of 2^31 or more once turned negative: the walk stood still
 // (the program froze at start) or went backwards and read before the file.
+#include "FileWav.h"
 #include "LetturaWav.h"
 #include "LetturaWav32.h"
 
@@ -16,40 +17,14 @@ private slots:
     void pezzi();
 };
 
+using namespace filewav;
+
 namespace {
 
-QByteArray Parola(quint32 valore, int byte)
-{
-    QByteArray risultato;
-    for (int i = 0; i < byte; ++i)
-        risultato.append(char((valore >> (8 * i)) & 0xff));
-    return risultato;
-}
-
-// A chunk whose header declares `dichiarata` bytes, whatever follows it.
-QByteArray Testata(const QByteArray &nome, quint32 dichiarata)
-{
-    return nome + Parola(dichiarata, 4);
-}
-
-QByteArray Pezzo(const QByteArray &nome, const QByteArray &contenuto)
-{
-    QByteArray pezzo = Testata(nome, quint32(contenuto.size())) + contenuto;
-    if (contenuto.size() % 2)
-        pezzo.append('\0');
-    return pezzo;
-}
-
+// 16-bit PCM.
 QByteArray Formato(quint16 canali, quint32 campionamento)
 {
-    const quint16 blocco = quint16(canali * 2);
-    return Pezzo("fmt ", Parola(1, 2) + Parola(canali, 2) + Parola(campionamento, 4) +
-                             Parola(campionamento * blocco, 4) + Parola(blocco, 2) + Parola(16, 2));
-}
-
-QByteArray Riff(const QByteArray &pezzi)
-{
-    return "RIFF" + Parola(quint32(pezzi.size() + 4), 4) + "WAVE" + pezzi;
+    return filewav::Formato(1, canali, campionamento, 16);
 }
 
 } // namespace
