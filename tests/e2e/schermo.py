@@ -151,6 +151,12 @@ def in_parole(nome):
     return re.sub(r"\b[0-9]\b", lambda m: PAROLE[m.group(0)], nome)
 
 
+def forme(parola):
+    """The forms a number word takes in a sentence: "uno" is "una" before a feminine noun
+    and "un" before a masculine one ("Metti sull'abaco una pallina")."""
+    return "uno|una|un" if parola == "uno" else re.escape(parola)
+
+
 def controlla(confronta):
     app = programma()
     if app is None:
@@ -199,9 +205,10 @@ def controlla(confronta):
             if re.match(r"^(Esatti|Errati)( [0-9]+)?$", nome):
                 continue
             for numero in re.findall(r"[0-9]+", nome):
-                if not re.search(rf"\b({numero}|{PAROLE.get(numero, numero)})\b", parole):
+                if not re.search(rf"\b({numero}|{forme(PAROLE.get(numero, numero))})\b", parole):
                     difetti.append(f"the task {compito!r} does not say {numero} (label {nome!r})")
-            if nome.isalpha() and nome.isupper() and nome.lower() not in parole:
+            if nome.isalpha() and nome.isupper() and \
+                    not re.search(rf"\b({forme(nome.lower())})\b", parole):
                 difetti.append(f"the task {compito!r} does not say {nome!r}")
         for nome in figure:
             if re.match(r"^([0-9]+ pallin[ae]|torre di [0-9]+ mattoncin[oi])$", nome) \
