@@ -177,9 +177,6 @@ void SchermataEsercizio::mostraFaccia(bool giusta)
     ComandoIconaSi->setVisible(giusta);
     ComandoIconaNo->setVisible(!giusta);
     Esito->annuncia(giusta ? QStringLiteral("giusto") : QStringLiteral("sbagliato"));
-    // Every answer is judged here: the rest of a double click that gave it must not give
-    // another, to the next exercise or to the same one.
-    SegnaCambio(this);
     tieniRisposta(giusta);
 }
 
@@ -353,6 +350,10 @@ void SchermataEsercizio::AttendiOProsegui()
         BottoneAvanti->setEnabled(true);
         bloccaRisposta();
     } else {
+        // The next exercise replaces the one just answered: the rest of the double click that
+        // answered it must not answer this one too. A wrong answer keeps the exercise, and a
+        // second quick tap there is one more try, as any tap.
+        SegnaCambio(this);
         NuovaDomanda();
     }
 }

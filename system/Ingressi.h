@@ -52,6 +52,6 @@ private:
 // Installs the filter and the style on the application.
 void PreparaIngressi(QApplication &applicazione);
 
-// What lies under the pointer has just changed (an answer was judged): the second press of a
-// double click that began before it must not act on it.
+// What lies under the pointer has just changed (a new exercise replaced the one answered): the
+// second press of a double click that began before it must not act on it.
 void SegnaCambio(QWidget *schermata);

@@ -812,6 +812,21 @@ void TestIngressi::tocchiVeloci_data()
         << "Form15" << true << QList<double>{0.75, 0.25, 0.0, 0.0}
         << QStringList{"Comando(1)", "Comando(0)"} << 190 << "esatti"
         << "1";
+    // The exercise stays after a wrong answer: a second try on the same sign is one more answer.
+    QTest::newRow("the same wrong sign twice")
+        << "Form15" << true << QList<double>{0.75, 0.25, 0.0, 0.0}
+        << QStringList{"Comando(1)", "Comando(1)"} << 190 << "errati"
+        << "2";
+    QTest::newRow("the same wrong sign twice, prosegui mode")
+        << "Form15" << false << QList<double>{0.75, 0.25, 0.0, 0.0}
+        << QStringList{"Comando(1)", "Comando(1)"} << 190 << "errati"
+        << "2";
+    // A right answer in "prosegui" mode draws the next exercise at once, here the same one: the
+    // second tap of a double tap is not an answer to it.
+    QTest::newRow("the right sign twice, prosegui mode")
+        << "Form15" << false << QList<double>{0.75, 0.25, 0.0, 0.0, 0.75, 0.25, 0.0, 0.0}
+        << QStringList{"Comando(0)", "Comando(0)"} << 190 << "esatti"
+        << "1";
 }
 
 // A child's finger taps quickly, one tap after another on the controls made for it, with the

@@ -558,8 +558,8 @@ void TestVoceSchermate::ripetiConLaTastiera()
 }
 
 // With the program's filter of what hands send: a double click on the loudspeaker says the task
-// twice (it changes nothing under the pointer), and after it a double click that answers still
-// answers once, its second press kept out.
+// twice (it changes nothing under the pointer), and after it a double click on a wrong sign is
+// two tries, each with its own word after the sound.
 void TestVoceSchermate::doppioClic()
 {
     FiltroIngressi filtro;
@@ -582,8 +582,8 @@ void TestVoceSchermate::doppioClic()
     QCOMPARE(banco.voce.chiavi(), (QStringList{"confronto-5-3", "confronto-5-3"}));
     banco.voce.dimentica();
     doppio("Comando(2)");
-    QCOMPARE(banco.stato().ContaErrati, qint16(1));
-    QCOMPARE(banco.voce.chiavi(), QStringList{"riprova-1"});
+    QCOMPARE(banco.stato().ContaErrati, qint16(2));
+    QCOMPARE(banco.voce.chiavi(), (QStringList{"riprova-1", "riprova-2"}));
 }
 
 void TestVoceSchermate::cambioDiSchermataTace_data()

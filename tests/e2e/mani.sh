@@ -102,7 +102,8 @@ for _ in $(seq 12); do
       esigi '$S_ERRATI == 0' "a double click on the right sign answered the next exercise too"
       giusta=1
     else
-      esigi '$S_ESATTI == 0 && $S_ERRATI == " 1"' "a double click on a wrong sign counted twice"
+      # The exercise stays after a wrong answer: the second click is a second try.
+      esigi '$S_ESATTI == 0 && $S_ERRATI == " 2"' "a double click on a wrong sign was not two tries"
     fi
   done
   [[ $giusta -eq 1 ]] && break
@@ -138,7 +139,7 @@ for altezza in 2 3 4 5 6 7 8; do
     giusta=1
     break
   fi
-  esigi '$S_ESATTI == 0 && $S_ERRATI == " 1"' "a double click on Conferma counted twice"
+  esigi '$S_ESATTI == 0 && $S_ERRATI == " 2"' "a double click on Conferma of a wrong tower was not two tries"
 done
 [[ $giusta -eq 1 ]] || fallisci "Form12: no right tower found"
 al_menu
