@@ -138,6 +138,25 @@ void Schermata::scala()
     if (QLayout *disposizione = layout())
         disposizione->activate();
     Design::Applica(area_, size());
+    // The loudspeaker stands at the same pixels of the window on every screen: on a screen
+    // without the menu bar, as much lower as the bar is high.
+    if (!menuWidget()) {
+        if (auto *voce = area_->findChild<QWidget *>(QStringLiteral("BottoneVoce"),
+                                                     Qt::FindDirectChildrenOnly))
+            voce->move(voce->x(), voce->y() + altezzaBarra(pixel));
+    }
+}
+
+int Schermata::altezzaBarra(int pixel) const
+{
+    // A bar with the exercise screens' font and style, never shown, measures it.
+    QMenuBar barra;
+    QFont carattere = font();
+    carattere.setPixelSize(pixel);
+    barra.setFont(carattere);
+    barra.addAction(QStringLiteral("Esci"));
+    // Laid out in the window as its layout does: by its height for the window's width.
+    return barra.hasHeightForWidth() ? barra.heightForWidth(width()) : barra.sizeHint().height();
 }
 
 void Schermata::resizeEvent(QResizeEvent *evento)

@@ -68,6 +68,9 @@ protected:
 
 private:
     void scala();
+    // The height of the menu bar of an exercise screen of this size, for its font's size in
+    // pixels.
+    int altezzaBarra(int pixel) const;
     void daiIlFuoco();
 
     Ambiente &ambiente_;

@@ -780,10 +780,22 @@ void TestVoceSchermate::postoDelBottone()
                                  .arg(schermata)
                                  .arg(schermo.width())
                                  .arg(schermo.height());
-        QCOMPARE(posto, Design::InPixel(PostoBottoneVoce, scala, s->area()->width()));
+        if (s->menuWidget())
+            QCOMPARE(posto, Design::InPixel(PostoBottoneVoce, scala, s->area()->width()));
         QVERIFY2(posto.width() >= 48 * scala && posto.height() >= 48 * scala, qPrintable(dove));
         QVERIFY2(s->area()->rect().contains(posto), qPrintable(dove + " off the screen"));
         QVERIFY(voce->isVisible());
+        // The same pixels of the window as on an exercise screen, whose menu bar the menu has not.
+        {
+            Banco altro;
+            Schermata *esercizio = ApriQualsiasi(altro, QStringLiteral("Form4"));
+            QVERIFY(esercizio);
+            esercizio->resize(schermo);
+            auto *suaVoce = Controllo<QPushButton>(esercizio, "BottoneVoce");
+            QVERIFY(suaVoce);
+            QCOMPARE(QRect(voce->mapTo(s, QPoint(0, 0)), voce->size()),
+                     QRect(suaVoce->mapTo(esercizio, QPoint(0, 0)), suaVoce->size()));
+        }
         for (QWidget *altro : s->area()->findChildren<QWidget *>()) {
             if (altro == voce || voce->isAncestorOf(altro) || altro->geometry().isEmpty())
                 continue;
