@@ -5,8 +5,10 @@
 #   - an exercise opened from the menu: its task is heard;
 #   - after silence, the loudspeaker button says it again, and so does F5;
 #   - with voce=false in the class's settings (the test's own settings file), opening the
-#     exercise, the loudspeaker and F5 leave the sink silent.
-# No accessibility bus: while a screen reader could listen the voice is silent on purpose.
+#     exercise, the loudspeaker and F5 leave the sink silent;
+#   - with an accessibility bus that a screen reader listens on (the voice on in the settings),
+#     the same: the screen reader says the tasks already, and the voice keeps quiet.
+# The first two parts run without an accessibility bus, where the voice speaks.
 # Usage: voce.sh <trilvano executable> <output folder>
 set -euo pipefail
 prova=VOCE
@@ -147,6 +149,30 @@ ascolta senza_voce_f5 f5
 muto "$sentito" || fallisci "with voce=false F5 was heard (loudest $sentito)"
 # The settings were read: nothing told about a wrong value, and the program went on.
 grep -q 'trilvano: il file delle impostazioni' "$registro" && fallisci "the settings were refused"
+vivo || fallisci "the program ended"
+ferma
+
+# --- a screen reader listening ------------------------------------------------------------------
+rm -f "$XDG_CONFIG_HOME/trilvano/trilvano.conf"
+{ read -r DBUS_SESSION_BUS_ADDRESS; read -r sessione; } < <(dbus-daemon --session --fork \
+  --print-address=1 --print-pid=1)
+export DBUS_SESSION_BUS_ADDRESS
+altri+=("$sessione")
+avvia_bus
+registro=$uscita/programma-con-lettore.log
+lancia
+menu=$(al_menu_da_capo "a screen reader listening")
+ascolta con_lettore_compito esercizio
+[[ "$(schermata)" == *:Form17 ]] || fallisci "with a screen reader, the menu's button opened $(schermata)"
+# The screen is read through the bus: it is really listened on.
+leggi
+[[ "$S_SCHERMATA" == "Scrivi il numero in mezzo" ]] ||
+  fallisci "the exercise was not read through the accessibility bus ('${S_SCHERMATA:-}')"
+muto "$sentito" || fallisci "with a screen reader the voice said the new question (loudest $sentito)"
+ascolta con_lettore_altoparlante altoparlante
+muto "$sentito" || fallisci "with a screen reader the loudspeaker was heard (loudest $sentito)"
+ascolta con_lettore_f5 f5
+muto "$sentito" || fallisci "with a screen reader F5 was heard (loudest $sentito)"
 vivo || fallisci "the program ended"
 ferma
 
