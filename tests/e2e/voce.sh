@@ -3,7 +3,7 @@
 # own whose only sink is a null sink, and the sink's monitor listened to, as in the sound test.
 # Driven with xdotool as a child drives it:
 #   - an exercise opened from the menu: its task is heard;
-#   - after silence, the loudspeaker button says it again, and so does F5;
+#   - after silence, the loudspeaker button says it again, and so does F5; F5 held says it once;
 #   - with voce=false in the class's settings (the test's own settings file), opening the
 #     exercise, the loudspeaker and F5 leave the sink silent;
 #   - with an accessibility bus that a screen reader listens on (the voice on in the settings),
@@ -47,6 +47,16 @@ picco() {
   sox -t raw -r 44100 -e signed -b 16 -c 1 "$1" -n ${2:+trim "$2" ${3:-}} stat 2>&1 |
     awk '/Maximum amplitude/ { massimo = $3 } /Minimum amplitude/ { minimo = -$3 }
          END { print (massimo > minimo ? massimo : minimo) }'
+}
+# Seconds from the first to the last loud sample (above a twentieth of full scale) of a raw
+# recording.
+durata() {
+  /usr/bin/python3 - "$1" <<'PY'
+import array, sys
+campioni = array.array("h", open(sys.argv[1], "rb").read())
+forti = [i for i, c in enumerate(campioni) if abs(c) > 32768 / 20]
+print(f"{(forti[-1] - forti[0]) / 44100 if forti else 0:.2f}")
+PY
 }
 udibile() { awk -v p="$1" 'BEGIN { exit !(p > 0.1) }'; }
 muto() { awk -v p="$1" 'BEGIN { exit !(p < 0.01) }'; }
@@ -98,6 +108,18 @@ f5() {
   sleep 0.05
   xdotool keyup F5
 }
+# F5 pressed once, listened to until the whole task has been said.
+f5_intero() {
+  f5
+  sleep 1.5
+}
+# F5 held for 2 s: the X server repeats it as release and press pairs.
+f5_tenuto() {
+  xdotool keydown F5
+  sleep 2
+  xdotool keyup F5
+  sleep 1.5
+}
 # "trova il numero in mezzo" on the menu, pressed at once (a pointer resting on a menu button
 # would say its name).
 esercizio() { xdotool mousemove 249 30 click 1; }
@@ -131,6 +153,19 @@ udibile "$sentito" || fallisci "the loudspeaker button said nothing (loudest $se
 attendi_silenzio "after the loudspeaker"
 ascolta f5 f5
 udibile "$sentito" || fallisci "F5 said nothing (loudest $sentito)"
+
+# Held, F5 says the task once: the sentence lasts as long as the loudspeaker's, not started over
+# at each repeat until the key is let go.
+attendi_silenzio "after F5"
+ascolta f5_intero f5_intero
+una_volta=$(durata "$cartella/f5_intero.raw")
+attendi_silenzio "after F5 once"
+ascolta f5_tenuto f5_tenuto
+udibile "$sentito" || fallisci "a held F5 said nothing (loudest $sentito)"
+tenuto=$(durata "$cartella/f5_tenuto.raw")
+echo "the task once: $una_volta s; with F5 held 2 s: $tenuto s"
+awk -v a="$tenuto" -v b="$una_volta" 'BEGIN { exit !(a < b + 0.3) }' ||
+  fallisci "a held F5 said the task more than once ($tenuto s against $una_volta s)"
 riga=$(riga_stato) || fallisci "no state line"
 [[ "$riga" == *" esatti=0 errati=0"* ]] || fallisci "the loudspeaker or F5 counted an answer: $riga"
 ferma
