@@ -243,6 +243,7 @@ void FormBambini::scegli(int indice)
     }
     // Each choice is a turn of its own, even the same child chosen again.
     stato.sessione = QUuid::createUuid();
+    stato.saluta = !stato.nomeBambino.isEmpty();
     ambiente().navigatore.vai(QStringLiteral("FormMenu"), this);
 }
 
@@ -274,8 +275,12 @@ bool FormBambini::eventFilter(QObject *oggetto, QEvent *evento)
             dire = perche != Qt::ActiveWindowFocusReason && perche != Qt::MouseFocusReason &&
                    perche != Qt::PopupFocusReason;
         }
-        if (dire)
+        if (dire) {
             Parla(ambiente(), FraseNome(pulsante->nome()));
+            // The menu greets the child by name if this one is chosen: made ready now.
+            if (ambiente().impostazioni.voce)
+                ambiente().voce().prepara({FraseSaluto(pulsante->nome())});
+        }
     }
     return Schermata::eventFilter(oggetto, evento);
 }

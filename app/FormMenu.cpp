@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QTimer>
+#include <utility>
 
 const std::array<VoceMenu, 14> VociMenu = {{
     {"Command6", "scrivi il numero in cifre", 240, 120, "Form7"},
@@ -139,7 +140,9 @@ void FormMenu::caricamento()
 
 void FormMenu::attivazione()
 {
-    Parla(ambiente(), FraseMenu());
+    Stato &stato = ambiente().stato;
+    const bool saluta = std::exchange(stato.saluta, false);
+    Parla(ambiente(), saluta ? FraseSaluto(stato.nomeBambino) : FraseMenu());
 }
 
 bool FormMenu::ripeti()

@@ -17,6 +17,8 @@ struct Stato {
     // One child's turn, from choosing the name to leaving or changing child; without
     // children, one run of the program.
     QUuid sessione = QUuid::createUuid();
+    // The menu greets the child just chosen by name, once, as it opens.
+    bool saluta = false;
     // The teacher's gate: wrong answers in a row, and until when (on the environment's
     // clock) it stays closed after the third.
     int erroriCancello = 0;

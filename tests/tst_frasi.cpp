@@ -179,6 +179,14 @@ void TestFrasi::nome()
     QVERIFY(!frase.chiave.contains(nome, Qt::CaseInsensitive));
     QCOMPARE(FraseNome(nome).chiave, frase.chiave);
     QVERIFY(FraseNome(altro).chiave != frase.chiave);
+    // The menu's greeting: the name in its text only.
+    const Frase saluto = FraseSaluto(nome);
+    QCOMPARE(saluto.testo,
+             QStringLiteral("Ciao, ") + nome + QStringLiteral("! Scegli un esercizio."));
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^saluto-[0-9a-f]{16}$")).match(saluto.chiave).hasMatch(),
+        qPrintable(saluto.chiave));
+    QVERIFY(FraseSaluto(altro).chiave != saluto.chiave);
 }
 
 QTEST_GUILESS_MAIN(TestFrasi)

@@ -314,9 +314,12 @@ void TestRigaDiComando::frasi()
     for (const Frase &attesa : {FraseTra(4, 6), FraseSomma(3, 4), FraseMenu(), FraseUscita()})
         QVERIFY2(viste.contains(attesa.chiave + u'\t' + attesa.testo), qPrintable(attesa.chiave));
     // Children's names are said at run time only: no key of theirs in the list.
-    const QString diUnNome = FraseNome(QStringLiteral("Anna")).chiave.section(u'-', 0, 0) + u'-';
-    for (const QString &chiave : std::as_const(chiavi))
-        QVERIFY2(!chiave.startsWith(diUnNome), qPrintable(chiave));
+    for (const Frase &diUnNome :
+         {FraseNome(QStringLiteral("Anna")), FraseSaluto(QStringLiteral("Anna"))}) {
+        const QString prefisso = diUnNome.chiave.section(u'-', 0, 0) + u'-';
+        for (const QString &chiave : std::as_const(chiavi))
+            QVERIFY2(!chiave.startsWith(prefisso), qPrintable(chiave));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRigaDiComando)

@@ -670,14 +670,21 @@ void TestVoceSchermate::avvioEChiSei()
     QCOMPARE(banco.voce.dette.size(), 2);
     QCOMPARE(banco.voce.dette[0].frase, FraseNome("Bruno"));
     QCOMPARE(banco.voce.dette[1].frase, FraseNome("Anna"));
-    // A press (a finger, a mouse) says the name at once; its release chooses the child.
+    // A press (a finger, a mouse) says the name at once; its release chooses the child, and the
+    // menu, opening, greets them by name (made ready at the press), once.
     banco.voce.dimentica();
+    banco.voce.preparate.clear();
     QTest::mousePress(bruno, Qt::LeftButton);
     QCOMPARE(banco.voce.chiavi(), QStringList{FraseNome("Bruno").chiave});
+    QVERIFY(banco.voce.preparate.contains(FraseSaluto("Bruno")));
     banco.casuale.aggiungi({0.0});
     QTest::mouseRelease(bruno, Qt::LeftButton);
-    QCOMPARE(banco.corrente()->objectName(), QStringLiteral("FormMenu"));
-    QCOMPARE(banco.voce.storia.mid(1), (QStringList{"taci", "menu"}));
+    Schermata *menu = banco.corrente();
+    QCOMPARE(menu->objectName(), QStringLiteral("FormMenu"));
+    QCOMPARE(banco.voce.storia.mid(1), (QStringList{"taci", FraseSaluto("Bruno").chiave}));
+    QCOMPARE(UltimaDetta(banco).testo, QStringLiteral("Ciao, Bruno! Scegli un esercizio."));
+    Tasto(menu, Qt::Key_F5);
+    QCOMPARE(UltimaDetta(banco), FraseMenu());
     for (const QString &chiave : banco.voce.storia)
         QVERIFY(!chiave.contains(QStringLiteral("bruno"), Qt::CaseInsensitive));
 }
@@ -970,11 +977,15 @@ void TestVoceSchermate::passeggiata()
         QVERIFY2(catalogo.emplace(frase.chiave, frase.testo).second, qPrintable(frase.chiave));
     QStringList fuori;
     for (const auto &[chiave, testo] : sentite) {
-        if (chiave.startsWith(QLatin1String("nome-"))) {
-            QVERIFY2(testo == QLatin1String("Anna") || testo == QLatin1String("Bruno") ||
-                         testo == QLatin1String("Carla"),
-                     qPrintable(chiave));
-            QCOMPARE(FraseNome(testo).chiave, chiave);
+        if (chiave.startsWith(QLatin1String("nome-")) ||
+            chiave.startsWith(QLatin1String("saluto-"))) {
+            bool diUnBambino = false;
+            for (const QString nome : {"Anna", "Bruno", "Carla"}) {
+                diUnBambino |=
+                    (FraseNome(nome).chiave == chiave && FraseNome(nome).testo == testo) ||
+                    (FraseSaluto(nome).chiave == chiave && FraseSaluto(nome).testo == testo);
+            }
+            QVERIFY2(diUnBambino, qPrintable(chiave));
             continue;
         }
         const auto trovata = catalogo.find(chiave);

@@ -264,13 +264,27 @@ Frase FraseTornaAlMenu()
     return Crea(QStringLiteral("torna-menu"), QStringLiteral("Vuoi tornare al menù?"));
 }
 
+namespace {
+
+// A recording file named after the child would put the name on the disk and in any list of
+// files: the key only tells one name from another.
+QString Impronta(const QString &nome)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(nome.toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+} // namespace
+
 Frase FraseNome(const QString &nome)
 {
-    // A recording file named after the child would put the name on the disk and in any list of
-    // files: the key only tells one name from another.
-    const QByteArray impronta =
-        QCryptographicHash::hash(nome.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return Crea(QStringLiteral("nome-") + QString::fromLatin1(impronta), nome);
+    return Crea(QStringLiteral("nome-") + Impronta(nome), nome);
+}
+
+Frase FraseSaluto(const QString &nome)
+{
+    return Crea(QStringLiteral("saluto-") + Impronta(nome),
+                QStringLiteral("Ciao, ") + nome + QStringLiteral("! Scegli un esercizio."));
 }
 
 QList<Frase> TutteLeFrasi()

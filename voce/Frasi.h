@@ -71,6 +71,9 @@ Frase FraseTornaAlMenu();
 // A child's name: its key comes from a hash of the name, never the name itself, and the text is
 // the name, said as written.
 Frase FraseNome(const QString &nome);
+// The menu's sentence as it first opens for the child just chosen, with their name: the name said
+// as the picture is touched ends there, as the screen changes.
+Frase FraseSaluto(const QString &nome);
 
 // Every sentence with a fixed key (all but the children's names), each key once.
 QList<Frase> TutteLeFrasi();
