@@ -469,7 +469,9 @@ QString DisegnaRapporto(Registro &registro, const RichiestaRapporto &richiesta,
     if (!letto.isEmpty())
         return letto;
 
-    dispositivo.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+    // The paper is the device's (the one chosen in the print dialog, A4 for a PDF); the report
+    // sets how it lies and its margins.
+    dispositivo.setPageLayout(QPageLayout(dispositivo.pageLayout().pageSize(),
                                           bambino ? QPageLayout::Portrait : QPageLayout::Landscape,
                                           QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter));
     QPainter pittore;
@@ -506,6 +508,7 @@ QString ScriviRapportoPdf(Registro &registro, const RichiestaRapporto &richiesta
         QBuffer memoria(&pdf);
         memoria.open(QIODevice::WriteOnly);
         QPdfWriter scrittore(&memoria);
+        scrittore.setPageSize(QPageSize(QPageSize::A4));
         scrittore.setCreator(QStringLiteral("Trilvano"));
         scrittore.setTitle(richiesta.bambino.isEmpty()
                                ? QStringLiteral("Rapporto della classe")

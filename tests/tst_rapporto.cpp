@@ -6,9 +6,11 @@
 #include "Rapporto.h"
 #include "Registro.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -133,6 +135,8 @@ private slots:
     void classeSuPiuPagine();
     void classeDiProva();
     void descrizione();
+    void cartaScelta_data();
+    void cartaScelta();
     void grafico();
 
 private:
@@ -502,6 +506,33 @@ void TestRapporto::classeDiProva()
         QVERIFY2(qui > dove, qPrintable(riga));
         dove = qui;
     }
+}
+
+void TestRapporto::cartaScelta_data()
+{
+    QTest::addColumn<QString>("bambino");
+    QTest::addColumn<int>("orientamento");
+    QTest::newRow("the class, across the page") << "" << int(QPageLayout::Landscape);
+    QTest::newRow("a child, upright") << "Zoe" << int(QPageLayout::Portrait);
+}
+
+// The paper chosen in the print dialog (US Letter here) is the paper drawn on: the report sets
+// only how it lies and its margins.
+void TestRapporto::cartaScelta()
+{
+    QFETCH(QString, bambino);
+    QFETCH(int, orientamento);
+    QBuffer memoria;
+    QVERIFY(memoria.open(QIODevice::WriteOnly));
+    QPdfWriter stampante(&memoria);
+    stampante.setPageSize(QPageSize(QPageSize::Letter));
+    RichiestaRapporto richiesta;
+    richiesta.bambino = bambino;
+    richiesta.adesso = adesso;
+    QCOMPARE(DisegnaRapporto(*registro, richiesta, stampante), QString());
+    QCOMPARE(stampante.pageLayout().pageSize().id(), QPageSize::Letter);
+    QCOMPARE(int(stampante.pageLayout().orientation()), orientamento);
+    QVERIFY(memoria.size() > 0);
 }
 
 void TestRapporto::descrizione()
