@@ -195,9 +195,14 @@ int EseguiAzioneRegistro(const RigaDiComando &riga)
                                              : Esito(EsportaRisposteCsv(registro, *file));
         break;
     case Azione::Rapporto: {
-        // The whole record; a script that wants a period can name the file after the day.
         RichiestaRapporto richiesta;
         richiesta.bambino = nome.value_or(QString());
+        // Checked when the line was read: one of the four.
+        const std::string periodo = riga.periodo.value_or("tutto");
+        richiesta.periodo = periodo == "oggi"        ? Periodo::Oggi
+                            : periodo == "settimana" ? Periodo::Settimana
+                            : periodo == "mese"      ? Periodo::Mese
+                                                     : Periodo::Tutto;
         richiesta.classeDalServer = conServer;
         esito = Esito(ScriviRapportoPdf(registro, richiesta, *file, false));
         break;

@@ -28,14 +28,23 @@ constexpr std::array<OpzioneRegistro, 5> OpzioniRegistro{{
 }};
 constexpr std::string_view OpzioneArchivio = "--archivio";
 constexpr std::string_view OpzioneBambino = "--bambino";
+constexpr std::string_view OpzionePeriodo = "--periodo";
+constexpr std::array<std::string_view, 4> Periodi{"oggi", "settimana", "mese", "tutto"};
+
+// A line that asks for this alone.
+RigaDiComando Sola(Azione azione)
+{
+    RigaDiComando riga;
+    riga.azione = azione;
+    return riga;
+}
 
 RigaDiComando Errore(std::string testo)
 {
-    return {Azione::Errore,
-            "trilvano: " + std::move(testo) + "\nPer l'elenco delle opzioni: trilvano --help\n",
-            {},
-            {},
-            {}};
+    RigaDiComando riga = Sola(Azione::Errore);
+    riga.errore =
+        "trilvano: " + std::move(testo) + "\nPer l'elenco delle opzioni: trilvano --help\n";
+    return riga;
 }
 
 // An argument that is itself an option cannot be a value: "--aggiungi-bambino --bambini" is
@@ -61,12 +70,12 @@ RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti)
     for (std::size_t i = 0; i < argomenti.size(); ++i) {
         const std::string &a = argomenti[i];
         if (a == "--help" || a == "-h")
-            return {Azione::Aiuto, {}, {}, {}, {}};
+            return Sola(Azione::Aiuto);
         if (a == "--version")
-            return {Azione::Versione, {}, {}, {}, {}};
+            return Sola(Azione::Versione);
         // A list to read, as the help is: the first such request wins.
         if (a == "--frasi")
-            return {Azione::Frasi, {}, {}, {}, {}};
+            return Sola(Azione::Frasi);
         if (std::find(OpzioniQtConValore.begin(), OpzioniQtConValore.end(), a) !=
             OpzioniQtConValore.end()) {
             // An option in place of the value would be taken by Qt as a name.
@@ -89,8 +98,9 @@ RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti)
                          [&nome](const OpzioneRegistro &o) { return o.nome == nome; });
         const bool archivio = nome == OpzioneArchivio;
         const bool bambino = nome == OpzioneBambino;
+        const bool periodo = nome == OpzionePeriodo;
         // The options that go with an action (or with the program) rather than being one.
-        const bool accanto = archivio || bambino;
+        const bool accanto = archivio || bambino || periodo;
         if (opzione == OpzioniRegistro.end() && !accanto)
             return Errore("argomento non riconosciuto: «" + a + "»");
 
@@ -110,8 +120,12 @@ RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti)
                                              (opzione->azione == Azione::EsportaRisposte ||
                                               opzione->azione == Azione::Rapporto))))
             return Errore("all'opzione «" + nome + "» manca il valore");
+        if (periodo && std::find(Periodi.begin(), Periodi.end(), *valore) == Periodi.end())
+            return Errore("periodo sconosciuto: «" + *valore +
+                          "» (si può scegliere oggi, settimana, mese o tutto)");
         if (accanto) {
-            std::optional<std::string> &dove = archivio ? riga.archivio : riga.bambino;
+            std::optional<std::string> &dove =
+                archivio ? riga.archivio : (bambino ? riga.bambino : riga.periodo);
             if (dove)
                 return Errore("l'opzione «" + nome + "» è ripetuta");
             dove = *valore;
@@ -126,6 +140,8 @@ RigaDiComando LeggiRigaDiComando(const std::vector<std::string> &argomenti)
     // Known only at the end: the action may come after it.
     if (riga.bambino && riga.azione != Azione::Rapporto)
         return Errore("l'opzione «--bambino» va usata con «--rapporto FILE»");
+    if (riga.periodo && riga.azione != Azione::Rapporto)
+        return Errore("l'opzione «--periodo» va usata con «--rapporto FILE»");
     return riga;
 }
 
@@ -165,6 +181,9 @@ std::string TestoAiuto()
            "                               giuste, da sempre), leggibile solo dal\n"
            "                               proprietario; non sovrascrive un FILE che esiste\n"
            "                               già\n"
+           "      --rapporto FILE --periodo oggi|settimana|mese|tutto\n"
+           "                               solo le risposte di oggi, di questa settimana (da\n"
+           "                               lunedì), di questo mese o di sempre (tutto)\n"
            "      --rapporto FILE --bambino NOME\n"
            "                               il rapporto di un bambino: le risposte per\n"
            "                               esercizio, l'andamento giorno per giorno, le\n"

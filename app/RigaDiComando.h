@@ -32,6 +32,8 @@ struct RigaDiComando {
     std::optional<std::string> archivio;
     // --bambino NOME, with --rapporto only: the report of that child instead of the class.
     std::optional<std::string> bambino;
+    // --periodo, with --rapporto only: "oggi", "settimana", "mese" or "tutto" (checked here).
+    std::optional<std::string> periodo;
 };
 
 // True for the actions on the registro, which run without a display.

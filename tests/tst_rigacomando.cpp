@@ -15,6 +15,8 @@ private slots:
     void lettura();
     void rapporto_data();
     void rapporto();
+    void periodo_data();
+    void periodo();
     void aiuto();
     void frasi();
 };
@@ -268,6 +270,56 @@ void TestRigaDiComando::rapporto()
     QCOMPARE(AzioneSulRegistro(letta.azione), azione == RigaDiComando::Azione::Rapporto);
 }
 
+// The report's period: one of four words, with --rapporto only, once.
+void TestRigaDiComando::periodo_data()
+{
+    QTest::addColumn<QStringList>("argomenti");
+    // The period read, or for an error the piece of the message that names the culprit.
+    QTest::addColumn<QString>("atteso");
+    QTest::addColumn<bool>("errore");
+    for (const char *periodo : {"oggi", "settimana", "mese", "tutto"})
+        QTest::newRow(periodo) << QStringList{"--rapporto", "r.pdf", "--periodo", periodo}
+                               << periodo << false;
+    QTest::newRow("with =, before the report")
+        << QStringList{"--periodo=mese", "--bambino", "Ugo", "--rapporto", "r.pdf"} << "mese"
+        << false;
+    QTest::newRow("none") << QStringList{"--rapporto", "r.pdf"} << QString() << false;
+    QTest::newRow("unknown") << QStringList{"--rapporto", "r.pdf", "--periodo", "anno"}
+                             << "periodo sconosciuto: «anno»" << true;
+    QTest::newRow("as written only") << QStringList{"--rapporto", "r.pdf", "--periodo", "Oggi"}
+                                     << "periodo sconosciuto: «Oggi»" << true;
+    QTest::newRow("empty") << QStringList{"--rapporto", "r.pdf", "--periodo="}
+                           << "periodo sconosciuto: «»" << true;
+    QTest::newRow("missing") << QStringList{"--rapporto", "r.pdf", "--periodo"}
+                             << "all'opzione «--periodo» manca il valore" << true;
+    QTest::newRow("twice") << QStringList{"--rapporto", "r.pdf",     "--periodo",
+                                          "oggi",       "--periodo", "mese"}
+                           << "l'opzione «--periodo» è ripetuta" << true;
+    QTest::newRow("without the report")
+        << QStringList{"--esporta-risposte", "-", "--periodo", "oggi"}
+        << "«--periodo» va usata con «--rapporto FILE»" << true;
+}
+
+void TestRigaDiComando::periodo()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QString, atteso);
+    QFETCH(bool, errore);
+    std::vector<std::string> riga;
+    for (const QString &a : argomenti)
+        riga.push_back(a.toStdString());
+    const RigaDiComando letta = LeggiRigaDiComando(riga);
+    if (errore) {
+        QCOMPARE(letta.azione, RigaDiComando::Azione::Errore);
+        QVERIFY2(QString::fromStdString(letta.errore).contains(atteso), letta.errore.c_str());
+        return;
+    }
+    QCOMPARE(letta.azione, RigaDiComando::Azione::Rapporto);
+    QCOMPARE(letta.periodo.has_value(), !atteso.isNull());
+    if (letta.periodo)
+        QCOMPARE(QString::fromStdString(*letta.periodo), atteso);
+}
+
 // Every option of the line is in the help, so that nobody has to guess one.
 void TestRigaDiComando::aiuto()
 {
@@ -275,7 +327,8 @@ void TestRigaDiComando::aiuto()
     for (const char *opzione :
          {"--help", "--version", "--frasi", "-platform", "-display", "--bambini",
           "--aggiungi-bambino NOME", "--rimuovi-bambino NOME", "--esporta-risposte FILE",
-          "--rapporto FILE", "--rapporto FILE --bambino NOME", "--archivio URI"})
+          "--rapporto FILE", "--rapporto FILE --bambino NOME",
+          "--rapporto FILE --periodo oggi|settimana|mese|tutto", "--archivio URI"})
         QVERIFY2(aiuto.contains(QLatin1String(opzione)), opzione);
 }
 

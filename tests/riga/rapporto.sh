@@ -37,6 +37,12 @@ esegui --bambino "nicolò" --rapporto "$rapporti/nicolo.pdf"
 [[ $(modo "$rapporti/nicolo.pdf") == 600 ]] || fallisci "child's report mode $(modo "$rapporti/nicolo.pdf")"
 letto "$rapporti/nicolo.pdf" "Trilvano — rapporto di Nicolò"
 
+# A period: the report says which.
+esegui --rapporto "$rapporti/mese.pdf" --periodo mese
+[[ $stato -eq 0 && -z "$fuori" && -z "$err" ]] ||
+  fallisci "--rapporto --periodo mese: status $stato, «$fuori», «$err»"
+letto "$rapporti/mese.pdf" "Periodo: questo mese"
+
 # A display named in the environment is not used: the report never needs one.
 ambiente+=(QT_QPA_PLATFORM=xcb DISPLAY=:97 WAYLAND_DISPLAY=nessuno)
 esegui --rapporto "$rapporti/senza-schermo.pdf"
@@ -58,9 +64,10 @@ controlla_fallita 1 "la cartella non esiste" --rapporto "$rapporti/manca/r.pdf"
 controlla_fallita 2 "«--bambino» va usata con «--rapporto FILE»" --bambino Nicolò
 controlla_fallita 2 "«--bambino» va usata con «--rapporto FILE»" --bambini --bambino Nicolò
 controlla_fallita 2 "il nome è vuoto" --rapporto "$rapporti/vuoto.pdf" --bambino "  "
+controlla_fallita 2 "periodo sconosciuto: «anno»" --rapporto "$rapporti/anno.pdf" --periodo anno
 controlla_fallita 2 "all'opzione «--rapporto» manca il valore" --rapporto
 controlla_fallita 2 "all'opzione «--rapporto» manca il valore" --rapporto -
-[[ "$(find "$rapporti" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')" == "classe.pdf collegamento.pdf nicolo.pdf senza-schermo.pdf " ]] ||
+[[ "$(find "$rapporti" -mindepth 1 -printf '%f\n' | sort | tr '\n' ' ')" == "classe.pdf collegamento.pdf mese.pdf nicolo.pdf senza-schermo.pdf " ]] ||
   fallisci "the reports' folder holds «$(ls -A "$rapporti")»"
 
 # An archive that cannot be read: the report fails, and no file is made.
