@@ -349,8 +349,12 @@ void TestGuscio::postiDiOgniSchermata()
                                      .arg(schermo.width())
                                      .arg(schermo.height());
             QVERIFY2(colonna.contains(g.rettangolo), qPrintable(dove + " lies outside the design"));
+            // Without a menu bar the loudspeaker stands lower by the bar's height, which grows
+            // with its text, not with the scale: its place is tst_voce_schermate's to check.
+            const bool sottoLaBarra =
+                !s->menuWidget() && p.controllo->objectName() == QLatin1String("BottoneVoce");
             QVERIFY2(vicino(margine + p.rettangolo.x() * scala, g.rettangolo.x()) &&
-                         vicino(p.rettangolo.y() * scala, g.rettangolo.y()) &&
+                         (sottoLaBarra || vicino(p.rettangolo.y() * scala, g.rettangolo.y())) &&
                          vicino(p.rettangolo.width() * scala, g.rettangolo.width()) &&
                          vicino(p.rettangolo.height() * scala, g.rettangolo.height()),
                      qPrintable(dove + " is not where the scale puts it"));
