@@ -7,6 +7,19 @@
 
 Q_DECLARE_METATYPE(RigaDiComando::Azione)
 
+namespace {
+
+// The line as the program gets it, read.
+RigaDiComando Leggi(const QStringList &argomenti)
+{
+    std::vector<std::string> riga;
+    for (const QString &a : argomenti)
+        riga.push_back(a.toStdString());
+    return LeggiRigaDiComando(riga);
+}
+
+} // namespace
+
 class TestRigaDiComando : public QObject {
     Q_OBJECT
 
@@ -135,10 +148,7 @@ void TestRigaDiComando::lettura()
     QFETCH(QString, valore);
     QFETCH(QString, archivio);
 
-    std::vector<std::string> riga;
-    for (const QString &a : argomenti)
-        riga.push_back(a.toStdString());
-    const RigaDiComando letta = LeggiRigaDiComando(riga);
+    const RigaDiComando letta = Leggi(argomenti);
     QCOMPARE(letta.azione, azione);
     const QString errore = QString::fromStdString(letta.errore);
     if (azione == RigaDiComando::Azione::Errore) {
@@ -248,10 +258,7 @@ void TestRigaDiComando::rapporto()
     QFETCH(QString, bambino);
     QFETCH(QString, archivio);
 
-    std::vector<std::string> riga;
-    for (const QString &a : argomenti)
-        riga.push_back(a.toStdString());
-    const RigaDiComando letta = LeggiRigaDiComando(riga);
+    const RigaDiComando letta = Leggi(argomenti);
     QCOMPARE(letta.azione, azione);
     const QString errore = QString::fromStdString(letta.errore);
     if (azione == RigaDiComando::Azione::Errore) {
@@ -305,10 +312,7 @@ void TestRigaDiComando::periodo()
     QFETCH(QStringList, argomenti);
     QFETCH(QString, atteso);
     QFETCH(bool, errore);
-    std::vector<std::string> riga;
-    for (const QString &a : argomenti)
-        riga.push_back(a.toStdString());
-    const RigaDiComando letta = LeggiRigaDiComando(riga);
+    const RigaDiComando letta = Leggi(argomenti);
     if (errore) {
         QCOMPARE(letta.azione, RigaDiComando::Azione::Errore);
         QVERIFY2(QString::fromStdString(letta.errore).contains(atteso), letta.errore.c_str());
