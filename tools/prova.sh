@@ -3,11 +3,11 @@
 #
 #   bash tools/prova.sh             the quick run, for every change: Trilvano built with the
 #                                   release build's options but lighter optimisation (-O1, which
-#                                   compiles faster) and its whole suite, with sound sessions of
-#                                   40 answers per server; then the pure logic (number words,
-#                                   the registro) built with AddressSanitizer and
-#                                   UndefinedBehaviorSanitizer, which builds beside the suite at
-#                                   a lower priority.
+#                                   compiles faster) and its suite but the slowest tests (label
+#                                   `completo`), with a sound session of 40 answers; then the
+#                                   pure logic (number words, the registro) built with
+#                                   AddressSanitizer and UndefinedBehaviorSanitizer, which builds
+#                                   beside the suite at a lower priority.
 #   bash tools/prova.sh --completo  everything, as CI runs it: the whole suite in both builds
 #                                   with the long sound sessions (200 answers in the release
 #                                   build), two minutes of random real input for the sanitizer
