@@ -49,8 +49,9 @@ if [[ $completo -eq 1 ]]; then
 else
   risposte=40
   # Ten minutes on two cores leave room for one full build only: the same program, optimised
-  # less. The complete run builds as released.
-  configura+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG")
+  # less and without debugging information, and not the benchmark, which only the complete
+  # run times. The complete run builds as released.
+  configura+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DTRILVANO_MISURA=OFF)
 fi
 
 passo "release build"
