@@ -258,8 +258,7 @@ void FormBambini::attivazione()
     QList<Frase> nomi;
     for (const Bambino &bambino : std::as_const(bambini_))
         nomi << FraseNome(bambino.nome);
-    if (ambiente().impostazioni.voce)
-        ambiente().voce().prepara(nomi);
+    Prepara(ambiente(), nomi);
     Parla(ambiente(), FraseChiSei());
 }
 
@@ -278,8 +277,7 @@ bool FormBambini::eventFilter(QObject *oggetto, QEvent *evento)
         if (dire) {
             Parla(ambiente(), FraseNome(pulsante->nome()));
             // The menu greets the child by name if this one is chosen: made ready now.
-            if (ambiente().impostazioni.voce)
-                ambiente().voce().prepara({FraseSaluto(pulsante->nome())});
+            Prepara(ambiente(), {FraseSaluto(pulsante->nome())});
         }
     }
     return Schermata::eventFilter(oggetto, evento);

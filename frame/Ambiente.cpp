@@ -52,3 +52,9 @@ void Taci(Ambiente &ambiente)
 {
     ambiente.voce().taci();
 }
+
+void Prepara(Ambiente &ambiente, const QList<Frase> &frasi)
+{
+    if (ambiente.impostazioni.voce)
+        ambiente.voce().prepara(frasi);
+}

@@ -64,3 +64,5 @@ void ChiediUscita(Ambiente &ambiente, QWidget *padre);
 void Parla(Ambiente &ambiente, const Frase &frase, int ritardoMs = 0);
 // Stops the sentence being said, and one waiting to start.
 void Taci(Ambiente &ambiente);
+// Makes sentences ready to be said at once later; nothing when the class turned the voice off.
+void Prepara(Ambiente &ambiente, const QList<Frase> &frasi);
